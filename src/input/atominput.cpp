@@ -1,0 +1,86 @@
+// The instruction file reader: one pass over unit 1 up to "END" or the end of the file.
+#include "input/atominput.hpp"
+
+#include <array>
+
+#include "input/alan.hpp"
+#include "input/atomline.hpp"
+#include "input/headertext.hpp"
+#include "input/keywords.hpp"
+#include "model/blocks.hpp"
+#include "model/integerpart.hpp"
+#include "run/statements.hpp"
+
+namespace {
+
+// Before any cell is read the sum stays below the threshold that marks a real cell.
+constexpr float kCellSumAtStart = 2.9999f;
+
+int32_t scannedz(std::string_view card) {
+  ScanValues values;
+  int32_t count = 0;
+  alan(values, count, 1, 80, card);
+  return integerpart(values[0] + 0.5f);
+}
+
+// The first value of the card is the wavelength, which the run does not use.
+void interpretcell(std::string_view card, float& cellsum) {
+  ScanValues values;
+  int32_t count = 0;
+  alan(values, count, 1, 80, card);
+  clc.cella = values[1];
+  clc.cellb = values[2];
+  clc.cellc = values[3];
+  clc.alpha = values[4];
+  clc.beta = values[5];
+  clc.gamma = values[6];
+  cellsum = clc.cella + clc.cellb + clc.cellc;
+}
+
+// A keyword line: Z, the header text and the cell; the caller handles its continuation.
+void readinstruction(std::string_view key, std::string_view card, int32_t& fill, float& cellsum) {
+  if (key == "ZERR") mx.nz = scannedz(card);
+  if (!issaved(key)) return;
+  const bool stored = saveline(key, card, fill);
+  if (stored && key == "CELL") interpretcell(card, cellsum);
+}
+
+bool continues(const std::array<char, 80>& card) {
+  int32_t flag = 0;
+  checkend(io::text(card), flag);
+  return flag == 1;
+}
+
+}  // namespace
+
+void atominput() {
+  std::array<char, 4> key{};
+  std::array<char, 80> card{};
+  int32_t fill = 0;
+  float cellsum = kCellSumAtStart;
+  par.natom = 0;
+
+  while (io::readuntilend(1, "(a4,a)", key, card)) {
+    const std::string_view keyword = io::text(key);
+    if (keyword == "    ") continue;
+    if (keyword == "TITL") {
+      storetitle(io::text(card), fill);
+      continue;
+    }
+    if (keyword == "RESI") continue;
+    const int32_t entry = insentry(keyword);
+    if (entry == kEndEntry) return;
+    if (entry > 0) {
+      readinstruction(keyword, io::text(card), fill, cellsum);
+      // The continuation line is passed over unread.
+      if (continues(card)) io::read(1, "(a4,a)", key, card);
+    } else {
+      readatom(keyword, io::text(card), cellsum);
+      if (continues(card)) io::read(1, "(4x,a)", card);
+    }
+  }
+}
+
+void checkend(std::string_view card, int32_t& flag) {
+  flag = card.substr(0, 80).find('=') == std::string_view::npos ? 0 : 1;
+}

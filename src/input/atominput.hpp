@@ -1,0 +1,10 @@
+// The instruction file reader: atom table, cell, Z and saved header lines from unit 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+void atominput();
+
+// flag := 1 when the 80-character card holds a "=", else 0.
+void checkend(std::string_view card, int32_t& flag);

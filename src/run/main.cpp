@@ -1,0 +1,20 @@
+// Process entry: runs the main program and turns a stopped run into its report and status.
+#include <cstdio>
+#include <cstdlib>
+
+#include "run/mainprogram.hpp"
+#include "run/stop.hpp"
+#include "run/units.hpp"
+
+int main() {
+  try {
+    mainprogram();
+    io::closeunits();
+  } catch (const RunStop& stop) {
+    io::sendout(6);
+    std::fputs(stopreport(stop).c_str(), stderr);
+    io::detachall();
+    return 2;
+  }
+  return 0;
+}
