@@ -1,8 +1,10 @@
 # Thin wrapper: `make run` builds and starts the tool, `make test` builds and runs every test.
 BUILD ?= build
 JOBS ?= 2
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test clean
+.PHONY: all build run test sanitize fuzz bench install uninstall clean
 
 all: build
 
@@ -16,5 +18,25 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# Bounded coverage-guided fuzz runs of the scanner, the whole file path and the record reader.
+fuzz:
+	bash fuzz/run
+
+# Whole runs against the straightforward algorithm on large generated structures.
+bench: build
+	./$(BUILD)/fragsort_bench
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/fragsort $(DESTDIR)$(PREFIX)/share/man/man1/fragsort.1
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz

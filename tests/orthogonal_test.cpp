@@ -253,7 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{-2, Matrix::kInverse, Coordinates::kUnchanged},
                       ModeCase{-9, Matrix::kInverse, Coordinates::kUnchanged},
                       ModeCase{std::numeric_limits<int32_t>::min(), Matrix::kInverse,
-                               Coordinates::kUnchanged}));
+                               Coordinates::kUnchanged}),
+    [](const auto& testinfo) {
+      std::string name = "mode_" + std::to_string(testinfo.param.mode);
+      std::replace(name.begin(), name.end(), '-', 'm');
+      return name;
+    });
 
 TEST_F(OrthogonalTest, ForwardAndBackReturnTheCoordinatesWithinAFewUlps) {
   const std::vector<Point> start{{0.1234f, 0.5678f, 0.9012f}, {-0.25f, 0.75f, 0.33333f},

@@ -15,8 +15,10 @@ std::string placeof(const std::source_location& where) {
 }
 
 std::string stopreport(const RunStop& stop) {
-  return "At " + stop.place + " (unit = " + std::to_string(stop.unit) + ", file = '" +
-         stop.file + "')\nRuntime error: " + stop.condition + "\n";
+  std::string report = "At ";
+  report.append(stop.place).append(" (unit = ").append(std::to_string(stop.unit));
+  report.append(", file = '").append(stop.file).append("')\nRuntime error: ");
+  return report.append(stop.condition).append("\n");
 }
 
 void stoprun(const std::source_location& where, int32_t unit, std::string condition) {

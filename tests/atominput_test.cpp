@@ -1,0 +1,522 @@
+// The instruction file reader run over small files on unit 1: header text, cell, Z,
+// atom records, continuation lines and the limits of the header and the table.
+#include "input/atominput.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/blocks.hpp"
+#include "run/stop.hpp"
+#include "run/units.hpp"
+
+namespace {
+
+constexpr int32_t kNoValue = std::numeric_limits<int32_t>::min();
+
+std::string padded(std::string text, size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& lineend = "\n") {
+  std::string file;
+  for (const std::string& line : lines) file += line + lineend;
+  return file;
+}
+
+std::string headertext() { return {cha.header.data(), cha.header.size()}; }
+
+std::string name(int32_t i) { return {cha.aname[i].data(), cha.aname[i].size()}; }
+
+std::vector<std::string> names() {
+  std::vector<std::string> result;
+  for (int32_t i = 1; i <= par.natom; ++i) result.push_back(name(i));
+  return result;
+}
+
+struct Atom {
+  std::string name;
+  int32_t isfac;
+  float x, y, z, sof, uiso;
+};
+
+void expectatom(int32_t i, const Atom& expected) {
+  SCOPED_TRACE("atom " + std::to_string(i));
+  EXPECT_EQ(name(i), padded(expected.name, kNameLength));
+  EXPECT_EQ(par.isfac[i], expected.isfac);
+  EXPECT_EQ(par.x[i], expected.x);
+  EXPECT_EQ(par.y[i], expected.y);
+  EXPECT_EQ(par.z[i], expected.z);
+  EXPECT_EQ(par.sof[i], expected.sof);
+  EXPECT_EQ(par.uiso[i], expected.uiso);
+}
+
+class AtomInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { startblocks(); }
+  void TearDown() override { detach(); }
+
+  // The blocks as the main program leaves them before it calls the reader.
+  static void startblocks() {
+    initialblocks();
+    cha.header.fill(' ');
+  }
+
+  void readfile(const std::string& contents) {
+    detach();
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
+    ASSERT_EQ(std::fwrite(contents.data(), 1, contents.size(), file_), contents.size());
+    std::rewind(file_);
+    io::attach(1, file_, "test.ins");
+    atominput();
+  }
+
+  RunStop readfileuntilstop(const std::string& contents) {
+    try {
+      readfile(contents);
+    } catch (const RunStop& stop) {
+      return stop;
+    }
+    ADD_FAILURE() << "the reader came to its end without stopping the run";
+    return {};
+  }
+
+  void detach() {
+    io::detachall();
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  std::FILE* file_ = nullptr;
+};
+
+// ---------------------------------------------------------------- a whole file
+
+const std::vector<std::string> kWorkedFile{
+    "TITL test structure",
+    "CELL 0.71 10.0 12.0 14.0 90 95.5 90",
+    "ZERR 4 0.01 0.01 0.01 0 0.1 0",
+    "LATT 1",
+    "SYMM -X, 0.5+Y, 0.5-Z",
+    "SFAC C H O",
+    "UNIT 24 32 8",
+    "L.S. 10",
+    "FVAR 1.0",
+    "C1   1 0.1 0.2 0.3 11.0 0.05",
+    "O1   3 0.5 10.5 0.75 21.0 0.03 0.04 =",
+    "     0.05 0.01 0.02 0.03",
+    "H1A  2 0.15 0.25 0.35 11.0 -1.2",
+    "HKLF 4",
+    "REM  last line",
+    "END",
+    "C9   1 0.9 0.9 0.9 11.0 0.05",
+    "REM  after the end",
+};
+
+TEST_F(AtomInputTest, WorkedFileFillsHeaderCellZAndAtoms) {
+  for (const std::string lineend : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineend == "\n" ? "LF line ends" : "CR LF line ends");
+    startblocks();
+    clc.wavelength = 1.5418f;
+    par.ifrag[2] = 7;
+    readfile(joined(kWorkedFile, lineend));
+
+    EXPECT_EQ(headertext(),
+              padded("TITL test structure|CELL 0.71 10.0 12.0 14.0 90 95.5 90"
+                     "|ZERR 4 0.01 0.01 0.01 0 0.1 0|LATT 1|SYMM -X, 0.5+Y, 0.5-Z|SFAC C H O"
+                     "|UNIT 24 32 8|FVAR 1.0|REM  last line",
+                     kHeaderLength));
+    EXPECT_EQ(mx.nz, 4);
+    EXPECT_EQ(clc.cella, 10.0f);
+    EXPECT_EQ(clc.cellb, 12.0f);
+    EXPECT_EQ(clc.cellc, 14.0f);
+    EXPECT_EQ(clc.alpha, 90.0f);
+    EXPECT_EQ(clc.beta, 95.5f);
+    EXPECT_EQ(clc.gamma, 90.0f);
+    EXPECT_EQ(clc.wavelength, 1.5418f);
+    EXPECT_EQ(par.ifrag[2], 7);
+
+    ASSERT_EQ(par.natom, 3);
+    expectatom(1, {"C1", 1, 0.1f, 0.2f, 0.3f, 1.0f, 0.05f});
+    expectatom(2, {"O1", 3, 0.5f, 0.5f, 0.75f, 11.0f, 0.03f});
+    expectatom(3, {"H1A", 2, 0.15f, 0.25f, 0.35f, 1.0f, 0.05f});
+  }
+}
+
+TEST_F(AtomInputTest, FileWithoutEndIsReadToItsEnd) {
+  readfile("SFAC C\nC1   1 0.1 0.2 0.3\nHKLF 4\nREM  after hklf\nC2   1 0.4 0.5 0.6");
+  EXPECT_EQ(names(), (std::vector<std::string>{padded("C1", 12), padded("C2", 12)}));
+  EXPECT_EQ(headertext(), padded("|SFAC C|REM  after hklf", kHeaderLength));
+}
+
+TEST_F(AtomInputTest, EmptyFileLeavesEverythingAsItWas) {
+  readfile("");
+  EXPECT_EQ(par.natom, 0);
+  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+  EXPECT_EQ(clc.cella, -1.0f);
+  EXPECT_EQ(mx.nz, 0);
+}
+
+// ---------------------------------------------------------------- keywords
+
+TEST_F(AtomInputTest, KnownKeywordsAreNeverAtoms) {
+  // Every keyword line that is neither saved nor the title nor the end.
+  const std::vector<std::string> dropped{
+      "OMIT", "ESEL", "LIST", "FMAP", "GRID", "PLAN", "PATT", "PSEE", "PHAS", "MOLE",
+      "MOVE", "SPIN", "FRAG", "TEXP", "TREF", "TIME", "SUBS", "HKLF", "AXIS", "ABSC",
+      "FACE", "MERG", "FFES", "TANG", "PHIX", "L.S.", "AFLS", "BOND", "ILSF", "ANIS",
+      "AFIX", "BLOC", "UNDO", "DFIX", "HFIX", "ACTA", "BIND", "BUMP", "CGLS", "CHIV",
+      "CONF", "CONN", "DAMP", "DEFS", "DELU", "DISP", "EADP", "EQIV", "EXTI", "EXYZ",
+      "FEND", "FLAT", "FREE", "ISOR", "LAUE", "MORE", "MPLA", "PART", "RTAB", "SADI",
+      "SAME", "SIMU", "SIZE", "SLIM", "SPEC", "SUMP", "SWAT", "TEMP", "RESI", "DANG",
+      "ESD",  "WPDB", "SHEL", "HTAB"};
+  std::vector<std::string> lines;
+  for (const std::string& keyword : dropped) lines.push_back(padded(keyword, 5) + "1 0.5 0.5 0.5");
+  lines.push_back("C1   1 0.1 0.2 0.3");
+  readfile(joined(lines));
+  EXPECT_EQ(names(), std::vector<std::string>{padded("C1", 12)});
+  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+}
+
+TEST_F(AtomInputTest, SavedKeywordsGoIntoHeaderInFileOrder) {
+  readfile(joined({"REM", "LATT -1", "WGHT 0.1", "UNIT 1 | 2", "FVAR 1 0.5", "SFAC C",
+                   "SYMM X, Y, Z", "ZERR 2", "CELL 1 2 3 4 90 90 90"}));
+  EXPECT_EQ(headertext(), padded("|REM |LATT -1|WGHT 0.1|UNIT 1 | 2|FVAR 1 0.5|SFAC C"
+                                 "|SYMM X, Y, Z|ZERR 2|CELL 1 2 3 4 90 90 90",
+                                 kHeaderLength));
+  EXPECT_EQ(par.natom, 0);
+}
+
+TEST_F(AtomInputTest, EndStopsReadingAndOnlyExactKeywordsCount) {
+  readfile(joined({"end  1", "ENDX 1", "Rem  1", "sfac 1", "END", "C1   1"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{padded("end", 12), padded("ENDX", 12),
+                                               padded("Rem", 12), padded("sfac", 12)}));
+  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+}
+
+TEST_F(AtomInputTest, ZerrSetsZRounded) {
+  const struct {
+    std::string card;
+    int32_t nz;
+  } cases[] = {{"4 0.01 0.01", 4}, {"", 0},        {"3.6", 4},
+               {"1.5", 2},         {"-0.7", 0},    {"-2", -1},
+               {"Z 8", 8},         {"99999999999", kNoValue}};
+  for (const auto& zerr : cases) {
+    SCOPED_TRACE("ZERR " + zerr.card);
+    startblocks();
+    readfile("ZERR " + zerr.card + "\n");
+    EXPECT_EQ(mx.nz, zerr.nz);
+  }
+}
+
+// ---------------------------------------------------------------- cell
+
+TEST_F(AtomInputTest, ShortCellLineSetsMissingConstantsToZero) {
+  readfile("CELL 0.71 5 6\n");
+  EXPECT_EQ(clc.cella, 5.0f);
+  EXPECT_EQ(clc.cellb, 6.0f);
+  EXPECT_EQ(clc.cellc, 0.0f);
+  EXPECT_EQ(clc.alpha, 0.0f);
+  EXPECT_EQ(clc.beta, 0.0f);
+  EXPECT_EQ(clc.gamma, 0.0f);
+}
+
+TEST_F(AtomInputTest, LaterCellReplacesCellAndSumForLaterAtomsOnly) {
+  readfile(joined({"CELL 0.71 10 10 10 90 90 90", "C1   1 10.5 0 0",
+                   "CELL 0.71 1 1 1 80 85 95", "C2   1 10.5 0 0"}));
+  EXPECT_EQ(par.x[1], 0.5f);
+  EXPECT_EQ(par.x[2], 10.5f);
+  EXPECT_EQ(clc.cella, 1.0f);
+  EXPECT_EQ(clc.alpha, 80.0f);
+  EXPECT_EQ(clc.beta, 85.0f);
+  EXPECT_EQ(clc.gamma, 95.0f);
+}
+
+// ---------------------------------------------------------------- atom lines
+
+TEST_F(AtomInputTest, AtomNamesAndWhereTheirNumbersStart) {
+  const struct {
+    std::string line;
+    std::string name;
+    int32_t isfac;
+    float x;
+  } cases[] = {
+      {"C12A_R5 2 0.1", "C12A_R5", 2, 0.1f},            // full key goes on into the card
+      {"ABCDEFGHIJKL5 2 0.1", "ABCDEFGHIJKL", 5, 2.0f},  // cut at twelve, scan right after
+      {"ABCDEFGHIJKLMN 2 0.1", "ABCDEFGHIJKL", 2, 0.1f},
+      {"ABCD 2 0.1", "ABCD", 2, 0.1f},
+      {"C1 1 0.1 0.2", "C1", 0, 0.2f},  // column 4 is part of the name field
+      {" C1  2 0.1", "", 2, 0.1f},      // blank column 1: empty name
+      {"H_1  2 0.1", "H_1", 2, 0.1f},
+      {"cell 0.71 10 10", "cell", 1, 10.0f},  // lower case is no keyword
+      {"XYZW 4 0.1", "XYZW", 4, 0.1f},        // nor is a word the table lacks
+      {"C1=A 2 0.1", "C1=A", 2, 0.1f},
+  };
+  for (const auto& atom : cases) {
+    SCOPED_TRACE(atom.line);
+    startblocks();
+    readfile(atom.line + "\n");
+    ASSERT_EQ(par.natom, 1);
+    EXPECT_EQ(name(1), padded(atom.name, kNameLength));
+    EXPECT_EQ(par.isfac[1], atom.isfac);
+    EXPECT_EQ(par.x[1], atom.x);
+  }
+}
+
+TEST_F(AtomInputTest, AtomLineWithoutNumbersGetsDefaults) {
+  readfile("C1\n");
+  expectatom(1, {"C1", 0, 0.0f, 0.0f, 0.0f, 1.0f, 0.05f});
+}
+
+TEST_F(AtomInputTest, ScatteringFactorThatIsNoIntegerGivesMostNegative) {
+  readfile(joined({"C1   3000000000", "C2   ." + std::string(45, '9')}));
+  EXPECT_EQ(par.isfac[1], kNoValue);
+  EXPECT_EQ(par.isfac[2], kNoValue);
+}
+
+TEST_F(AtomInputTest, NumberEndingInColumn84IsNotRead) {
+  readfile(joined({padded("C1   1 0.1 0.2 0.3 11", 80) + "0.5",
+                   padded("C2   1 0.1 0.2 0.3 11", 81) + "0.5"}));
+  EXPECT_EQ(par.uiso[1], 0.5f);
+  EXPECT_EQ(par.uiso[2], 0.05f);
+}
+
+TEST_F(AtomInputTest, OccupancyRule) {
+  const struct {
+    std::string value;
+    float sof;
+  } cases[] = {{"11.0", 1.0f}, {"10.0", 1.0f}, {"21.0", 11.0f}, {"8.0", 8.0f},
+               {"8.5", 1.0f},  {"-1.0", 1.0f}, {"-11", 1.0f},   {"0", 1.0f},
+               {"0.5", 0.5f},  {"", 1.0f}};
+  for (const auto& occupancy : cases) {
+    SCOPED_TRACE("occupancy " + occupancy.value);
+    startblocks();
+    readfile("C1   1 0.1 0.2 0.3 " + occupancy.value + "\n");
+    EXPECT_EQ(par.sof[1], occupancy.sof);
+  }
+}
+
+TEST_F(AtomInputTest, DisplacementRule) {
+  const struct {
+    std::string value;
+    float uiso;
+  } cases[] = {{"10.5", 0.5f},  {"9.5", 0.05f}, {"9.0", 9.0f},   {"-1.2", 0.05f},
+               {"-9.5", 0.05f}, {"19.5", 9.5f}, {"0.025", 0.025f}, {"0", 0.05f},
+               {"", 0.05f}};
+  for (const auto& displacement : cases) {
+    SCOPED_TRACE("displacement " + displacement.value);
+    startblocks();
+    readfile("C1   1 0.1 0.2 0.3 11 " + displacement.value + "\n");
+    EXPECT_EQ(par.uiso[1], displacement.uiso);
+  }
+}
+
+TEST_F(AtomInputTest, CoordinateRule) {
+  const std::string kCell = "CELL 0.71 10 12 14 90 90 90";
+  const struct {
+    std::string cell;
+    std::string value;
+    float coordinate;
+  } cases[] = {
+      {kCell, "10.5", 0.5f},
+      {kCell, "8.0", 8.0f},
+      {kCell, "8.5", -1.5f},
+      {kCell, "-8.0", -8.0f},
+      {kCell, "-10.5", -20.5f},
+      {kCell, "0.25", 0.25f},
+      {"", "10.5", 10.5f},                   // no cell yet
+      {"CELL 1 1 1 1 90 90 90", "10.5", 10.5f},  // lengths add up to 3
+      {"CELL 1 3.1 0 0", "10.5", 10.5f},     // 3.1 itself is not above the threshold
+      {"CELL 1 3.10001 0 0", "10.5", 0.5f},
+  };
+  for (const auto& coordinate : cases) {
+    SCOPED_TRACE(coordinate.cell + " / " + coordinate.value);
+    startblocks();
+    const std::string& v = coordinate.value;
+    readfile(coordinate.cell + "\nC1   1 " + v + " " + v + " " + v + "\n");
+    EXPECT_EQ(par.x[1], coordinate.coordinate);
+    EXPECT_EQ(par.y[1], coordinate.coordinate);
+    EXPECT_EQ(par.z[1], coordinate.coordinate);
+  }
+}
+
+TEST_F(AtomInputTest, EachCoordinateIsTreatedAlone) {
+  readfile("CELL 0.71 10 12 14 90 90 90\nC1   1 10.5 0.5 -10.5\n");
+  EXPECT_EQ(par.x[1], 0.5f);
+  EXPECT_EQ(par.y[1], 0.5f);
+  EXPECT_EQ(par.z[1], -20.5f);
+}
+
+TEST_F(AtomInputTest, LinesWithBlankKeyFieldAndResiAreSkipped) {
+  readfile(joined({"", "    ", "     1 0.1 0.2 0.3", "RESI 1 TOL", "C1   1 0.1 0.2 0.3"}));
+  EXPECT_EQ(names(), std::vector<std::string>{padded("C1", 12)});
+  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+}
+
+// ---------------------------------------------------------------- continuation lines
+
+TEST(CheckendTest, FindsEqualsSignAnywhereInTheCard) {
+  const struct {
+    std::string card;
+    int32_t flag;
+  } cases[] = {{padded("", 80), 0},
+               {padded(" 1 0.5 =", 80), 1},
+               {padded("=", 80), 1},
+               {padded("", 79) + "=", 1},
+               {padded(" a == b", 80), 1},
+               {padded(" 1 0.5 -", 80), 0}};
+  for (const auto& card : cases) {
+    int32_t flag = -1;
+    checkend(card.card, flag);
+    EXPECT_EQ(flag, card.flag) << '"' << card.card << '"';
+  }
+}
+
+TEST_F(AtomInputTest, ContinuationSkipsExactlyTheNextLine) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"REM with = skips END", {"REM  a = b", "END", "C2   1", "END"}, {"C2"}},
+      {"REM with = skips an atom", {"REM  x=", "C1   1", "C2   1"}, {"C2"}},
+      {"dropped keyword with =", {"HKLF 4 =", "END", "C3   1"}, {"C3"}},
+      {"atom with = skips an atom", {"C1   1 0 0 0 =", "C2   1", "C3   1"}, {"C1", "C3"}},
+      {"the skipped line's own = counts for nothing",
+       {"C1   1 0 0 0 =", "C2   1 =", "C3   1", "C4   1"},
+       {"C1", "C3", "C4"}},
+      {"no test on TITL, RESI and blank key fields",
+       {"TITL a=b", "RESI 1 A =", "     x = y", "C1   1", "C2   1"},
+       {"C1", "C2"}},
+      {"= in column 84", {padded("C1", 83) + "=", "C2   1", "C3   1"}, {"C1", "C3"}},
+      {"= in column 85 is cut off", {padded("C1", 84) + "=", "C2   1", "C3   1"}, {"C1", "C2", "C3"}},
+      {"= in the key field", {"C1=A 1", "C2   1"}, {"C1=A", "C2"}},
+  };
+  for (const auto& continuation : cases) {
+    SCOPED_TRACE(continuation.what);
+    startblocks();
+    readfile(joined(continuation.lines));
+    std::vector<std::string> expected;
+    for (const std::string& atomname : continuation.names) expected.push_back(padded(atomname, 12));
+    EXPECT_EQ(names(), expected);
+  }
+}
+
+TEST_F(AtomInputTest, SkippedLineIsNotSavedNorInterpreted) {
+  readfile(joined({"TITL t", "SFAC C H =", "SFAC N O", "REM  =", "CELL 0.71 5 5 5 90 90 90",
+                   "UNIT 1 2"}));
+  EXPECT_EQ(headertext(), padded("TITL t|SFAC C H =|REM  =|UNIT 1 2", kHeaderLength));
+  EXPECT_EQ(clc.cella, -1.0f);
+}
+
+TEST_F(AtomInputTest, MissingContinuationLineStopsTheRun) {
+  const struct {
+    const char* file;
+    int32_t natom;
+  } cases[] = {{"REM  last =\n", 0}, {"C1   1 0 0 0 =\n", 1}, {"C1   1 0 0 0 =", 1}};
+  for (const auto& ending : cases) {
+    SCOPED_TRACE(ending.file);
+    startblocks();
+    const RunStop stop = readfileuntilstop(ending.file);
+    EXPECT_EQ(stop.condition, "End of file");
+    EXPECT_EQ(stop.unit, 1);
+    EXPECT_EQ(stop.file, "test.ins");
+    EXPECT_EQ(par.natom, ending.natom);
+  }
+}
+
+// ---------------------------------------------------------------- header capacity
+
+// A REM line whose card is exactly `length` characters long (a blank, then filler).
+std::string remline(size_t length, char filler) { return "REM  " + std::string(length - 1, filler); }
+
+std::string savedrem(size_t length, char filler) { return "|" + remline(length, filler); }
+
+TEST_F(AtomInputTest, LineEndingExactlyAtHeaderEndIsStoredAndFullHeaderTakesNoMore) {
+  std::vector<std::string> lines{"TITL"};
+  std::string expected = "TITL";
+  for (char filler = 'a'; filler < 'a' + 12; ++filler) {
+    lines.push_back(remline(80, filler));
+    expected += savedrem(80, filler);
+  }
+  ASSERT_EQ(expected.size(), size_t{kHeaderLength});
+  for (const char* more : {"REM  x", "CELL 0.71 5 5 5 90 90 90", "ZERR 4", "C1   1 10.5 0 0"}) {
+    lines.push_back(more);
+  }
+  readfile(joined(lines));
+
+  EXPECT_EQ(headertext(), expected);
+  EXPECT_EQ(clc.cella, -1.0f);    // the CELL line was dropped, so not interpreted
+  EXPECT_EQ(mx.nz, 4);            // while Z is taken even from a dropped line
+  EXPECT_EQ(par.x[1], 10.5f);     // and the cell length sum is still its start value
+}
+
+TEST_F(AtomInputTest, LineThatDoesNotFitIsDroppedWholeAndShorterLaterLinesStillFit) {
+  std::vector<std::string> lines{"TITL x"};
+  std::string expected = "TITL x";
+  for (char filler = 'a'; filler < 'a' + 11; ++filler) {
+    lines.push_back(remline(80, filler));
+    expected += savedrem(80, filler);
+  }
+  ASSERT_EQ(expected.size(), 941u);
+  const std::string cell = "CELL 0.71 5 5 5 90 90 90";
+  lines.insert(lines.end(), {remline(80, 'X'), cell, remline(53, 'y'), remline(2, 'Z')});
+  expected += "|" + cell + savedrem(53, 'y');
+  ASSERT_EQ(expected.size(), size_t{kHeaderLength});
+  readfile(joined(lines));
+
+  EXPECT_EQ(headertext(), expected);
+  EXPECT_EQ(clc.cella, 5.0f);
+}
+
+TEST_F(AtomInputTest, TitleStartsHeaderOverAndLaterLinesFitAgain) {
+  std::vector<std::string> lines{"TITL"};
+  for (char filler = 'a'; filler < 'a' + 12; ++filler) lines.push_back(remline(80, filler));
+  readfile(joined(lines));
+  std::string expected = headertext();
+
+  lines.insert(lines.end(), {"TITL new", "REM  y"});
+  startblocks();
+  readfile(joined(lines));
+  expected.replace(0, 15, "TITL new|REM  y");
+  EXPECT_EQ(headertext(), expected);
+}
+
+TEST_F(AtomInputTest, ShorterSecondTitleLeavesOlderTextBehindIt) {
+  readfile(joined({"TITL long title here", "SFAC C", "TITL ab", "UNIT 2"}));
+  EXPECT_EQ(headertext(), padded("TITL ab|UNIT 2e here|SFAC C", kHeaderLength));
+}
+
+// ---------------------------------------------------------------- table capacity
+
+std::string atomlines(int32_t count) {
+  std::string lines;
+  for (int32_t i = 1; i <= count; ++i) lines += "C" + std::to_string(i) + " 1 0.1 0.2 0.3 11 0.05\n";
+  return lines;
+}
+
+TEST_F(AtomInputTest, FullTableTakesTenThousandAtoms) {
+  readfile(atomlines(kMaxAtoms - 1) + "LAST 1 0.1 0.2 0.3 =\nC0   1 0.1 0.2 0.3\n");
+  ASSERT_EQ(par.natom, kMaxAtoms);
+  EXPECT_EQ(name(kMaxAtoms), padded("LAST", kNameLength));
+}
+
+TEST_F(AtomInputTest, AtomLineBeyondTheTableStopsTheRun) {
+  const RunStop stop = readfileuntilstop(atomlines(kMaxAtoms + 1));
+  EXPECT_EQ(stop.condition, "Too many atoms: more than 10000 atom lines");
+  EXPECT_EQ(stop.unit, 1);
+  EXPECT_EQ(par.natom, kMaxAtoms);
+  EXPECT_EQ(name(kMaxAtoms), padded("C10000", kNameLength));
+  // The slot behind the table belongs to the record move and is left alone.
+  EXPECT_EQ(name(kMaxAtoms + 1), std::string(kNameLength, '\0'));
+  EXPECT_EQ(par.isfac[kMaxAtoms + 1], 0);
+  EXPECT_EQ(par.sof[kMaxAtoms + 1], 0.0f);
+}
+
+}  // namespace

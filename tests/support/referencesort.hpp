@@ -1,0 +1,11 @@
+// The straightforward fragment sorting (full scans, one record move per placed atom), kept as
+// the yardstick that the fast sorting must match byte for byte and that the benchmark times.
+#pragma once
+
+#include <cstdint>
+
+// Grows one fragment breadth-first from istart and makes it contiguous from ipos on.
+void referencepfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t ilist);
+
+// Both passes: partition into fragments, pause, re-sort every fragment of 30 atoms or more.
+void referencesortfrag(int32_t ilist, int32_t imode);
