@@ -40,7 +40,7 @@ class WriteinsTest : public ::testing::Test {
 
   void TearDown() override {
     io::detachall();
-    std::fclose(stream_);
+    if (stream_ != nullptr) std::fclose(stream_);
     std::free(buffer_);
   }
 

@@ -27,7 +27,7 @@ Field residueclass(std::string_view classtext) {
   return leftfield(classtext.substr(0, 3));
 }
 
-// The first number of the digits on an 80-column card, rounded half up.
+// The first number on an 80-column card that starts with the digits, plus a half, truncated.
 int32_t residuenumber(std::string_view digits) {
   std::array<char, kCardLength> card;
   card.fill(' ');
