@@ -89,9 +89,15 @@ bool sameasinputfile(const std::string& name) {
          status.st_dev == inputfile.device && status.st_ino == inputfile.inode;
 }
 
+// Devices and pipes (/dev/null, a terminal) have no length to cut.
+bool isregularfile(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void startoutputfile(Unit& unit, const std::source_location& where) {
   unit.written = true;
-  if (!unit.ownsstream) return;
+  if (!unit.ownsstream || !isregularfile(fileno(unit.stream))) return;
   if (std::fflush(unit.stream) != 0 || ftruncate(fileno(unit.stream), 0) != 0) stopwitherrno(where, 2);
   std::rewind(unit.stream);
 }
