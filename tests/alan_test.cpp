@@ -90,12 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"1,2,3,4,5,6,7,8,9,10,", 10,
                  {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}}));
 
-// Digits are gathered in single precision, and the power of ten is built by repeated
-// single-precision multiplication; correctly rounded decimals would differ here.
+// Each digit is taken in with two single-precision operations (times ten, plus the digit,
+// each rounded), and the power of ten is built by repeated single-precision multiplication;
+// correctly rounded decimals, or one rounding per digit, would differ here.
 INSTANTIATE_TEST_SUITE_P(
     SinglePrecision, AlanCardTest,
     ::testing::Values(ScanCase{"66907439150", 1, {0x1.f27fd2p+35f}},
                       ScanCase{"8353.3740681", 1, {0x1.050bp+13f}},
+                      ScanCase{"5704789.04", 1, {0x1.5c3152p+22f}},
+                      ScanCase{"1503109.0493", 1, {0x1.6ef85p+20f}},
                       ScanCase{"0.0000000000000000000000001", 1, {0x1.ef2d0ep-84f}},
                       ScanCase{"123456789", 1, {123456792.0f}}));
 

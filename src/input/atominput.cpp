@@ -2,6 +2,8 @@
 #include "input/atominput.hpp"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "input/alan.hpp"
 #include "input/atomline.hpp"
@@ -16,18 +18,17 @@ namespace {
 // Before any cell is read the sum stays below the threshold that marks a real cell.
 constexpr float kCellSumAtStart = 2.9999f;
 
-int32_t scannedz(std::string_view card) {
+// The numbers of a whole instruction card.
+ScanValues scannedcard(std::string_view card) {
   ScanValues values;
   int32_t count = 0;
   alan(values, count, 1, 80, card);
-  return integerpart(values[0] + 0.5f);
+  return values;
 }
 
 // The first value of the card is the wavelength, which the run does not use.
 void interpretcell(std::string_view card, float& cellsum) {
-  ScanValues values;
-  int32_t count = 0;
-  alan(values, count, 1, 80, card);
+  const ScanValues values = scannedcard(card);
   clc.cella = values[1];
   clc.cellb = values[2];
   clc.cellc = values[3];
@@ -39,7 +40,7 @@ void interpretcell(std::string_view card, float& cellsum) {
 
 // A keyword line: Z, the header text and the cell; the caller handles its continuation.
 void readinstruction(std::string_view key, std::string_view card, int32_t& fill, float& cellsum) {
-  if (key == "ZERR") mx.nz = scannedz(card);
+  if (key == "ZERR") mx.nz = integerpart(scannedcard(card)[0] + 0.5f);
   if (!issaved(key)) return;
   const bool stored = saveline(key, card, fill);
   if (stored && key == "CELL") interpretcell(card, cellsum);
@@ -70,9 +71,9 @@ void atominput() {
     if (keyword == "RESI") continue;
     const int32_t entry = insentry(keyword);
     if (entry == kEndEntry) return;
+    // A continuation line is read only to be thrown away.
     if (entry > 0) {
       readinstruction(keyword, io::text(card), fill, cellsum);
-      // The continuation line is passed over unread.
       if (continues(card)) io::read(1, "(a4,a)", key, card);
     } else {
       readatom(keyword, io::text(card), cellsum);

@@ -30,7 +30,7 @@ void storetitle(std::string_view card, int32_t& fill) {
 bool saveline(std::string_view key, std::string_view card, int32_t& fill) {
   const std::string_view text = trimmed(card);
   const int32_t linelength = 1 + static_cast<int32_t>(key.size() + text.size());
-  if (fill + 1 > kHeaderLength) return false; if (fill + linelength > kHeaderLength + 99) return false;
+  if (fill + linelength > kHeaderLength) return false;
   fill = puttext(fill + 1, "|");
   fill = puttext(fill + 1, key);
   fill = puttext(fill + 1, text);
