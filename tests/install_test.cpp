@@ -20,7 +20,12 @@ const fs::path kExample = kSourceRoot / "doc" / "example.res";
 // Input, output, no lists, farthest atom, Enter at the pause and at the end.
 constexpr std::string_view kAnswers = "example.res\nsorted.res\nn\n\n\n\n";
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// A path in single quotes for the shell.
+std::string quoted(const fs::path& path) {
+  std::string text(1, '\'');
+  text.append(path.string()).push_back('\'');
+  return text;
+}
 
 // Runs a shell command with its output in `log`; true when it exits with status 0.
 bool shell(const std::string& command, const fs::path& log) {
