@@ -149,7 +149,7 @@ bool nextrecord(int32_t unit, std::string& record, const std::source_location& w
   record.clear();
   size_t length = 0;
   int c = EOF;
-  while ((c = getc(source.stream)) != EOF && c != '\n') {
+  while ((c = getc_unlocked(source.stream)) != EOF && c != '\n') {
     if (++length <= kKeptPerRecord) record.push_back(static_cast<char>(c));
   }
   if (c == EOF) {
