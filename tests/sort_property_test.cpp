@@ -7,8 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -23,7 +21,9 @@
 #include "run/units.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortfrag.hpp"
+#include "support/console.hpp"
 #include "support/referencesort.hpp"
+#include "support/table.hpp"
 
 namespace {
 
@@ -61,9 +61,8 @@ Point bondstep(Rng& rng) {
 // Steps with exact binary coordinates: bonds of 1, 1.41, 1.5, 0.87 and 1.73 Å, and 2.0 Å,
 // which is exactly no bond (the squared distance comes out as 4.0 to the last bit).
 Point exactstep(Rng& rng) {
-  static const std::vector<Point> steps{{1.0f, 0.0f, 0.0f},  {1.0f, 1.0f, 0.0f},
-                                        {1.5f, 0.0f, 0.0f},  {0.5f, 0.5f, 0.5f},
-                                        {1.0f, 1.0f, 1.0f},  {2.0f, 0.0f, 0.0f}};
+  static const std::vector<Point> steps{{1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.5f, 0.0f, 0.0f},
+                                        {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {2.0f, 0.0f, 0.0f}};
   Point s = oneof(rng, steps);
   std::vector<float> axes{s.x, s.y, s.z};
   std::shuffle(axes.begin(), axes.end(), rng);
@@ -71,11 +70,10 @@ Point exactstep(Rng& rng) {
   return {axes[0], axes[1], axes[2]};
 }
 
-using Shape = std::function<std::vector<Point>(Rng&, int32_t)>;
-
-std::vector<Point> chain(Rng& rng, int32_t n) {
+std::vector<Point> randomchain(Rng& rng, int32_t n) {
   std::vector<Point> points{{0.0f, 0.0f, 0.0f}};
-  while (static_cast<int32_t>(points.size()) < n) points.push_back(offset(points.back(), bondstep(rng)));
+  while (static_cast<int32_t>(points.size()) < n)
+    points.push_back(offset(points.back(), bondstep(rng)));
   return points;
 }
 
@@ -89,12 +87,33 @@ std::vector<Point> tree(Rng& rng, int32_t n, bool exact) {
   return points;
 }
 
+// Evenly spaced on a line: both ends lie equally far from the centre but for rounding, so the
+// start atom depends on every rounding step of the centre.
+std::vector<Point> line(Rng& rng, int32_t n) {
+  const float spacing = uniform(rng, 1.0f, 1.9f);
+  const float start = uniform(rng, -50.0f, 50.0f);
+  std::vector<Point> points;
+  for (int32_t i = 0; i < n; ++i)
+    points.push_back({0.3f, start + spacing * static_cast<float>(i), 0.7f});
+  return points;
+}
+
+// Atoms in a row exactly 2.0 Å apart: each pair just misses a bond, so every atom is a
+// fragment of its own and fragment numbers pass 99.
+std::vector<Point> row(Rng& rng, int32_t n) {
+  const float y = static_cast<float>(pick(rng, -4, 4)) / 2.0f;
+  std::vector<Point> points;
+  for (int32_t i = 0; i < n; ++i) points.push_back({2.0f * static_cast<float>(i), y, 0.5f});
+  return points;
+}
+
 // Random points in a box dense enough to be mostly, not always, one group.
 std::vector<Point> cluster(Rng& rng, int32_t n) {
   const float side = 1.8f * std::cbrt(static_cast<float>(n));
   std::vector<Point> points;
   for (int32_t i = 0; i < n; ++i) {
-    points.push_back({uniform(rng, 0.0f, side), uniform(rng, 0.0f, side), uniform(rng, 0.0f, side)});
+    points.push_back(
+        {uniform(rng, 0.0f, side), uniform(rng, 0.0f, side), uniform(rng, 0.0f, side)});
   }
   return points;
 }
@@ -119,15 +138,30 @@ std::vector<Point> unusual(Rng& rng, int32_t n) {
   return points;
 }
 
-std::vector<Point> makegroup(Rng& rng, int32_t n, bool withunusual) {
+std::vector<Point> shapedgroup(Rng& rng, int32_t n, bool withunusual) {
   switch (pick(rng, 0, withunusual ? 5 : 4)) {
-    case 0: return chain(rng, n);
-    case 1: return tree(rng, n, false);
-    case 2: return tree(rng, n, true);
-    case 3: return chance(rng, 0.8) ? cluster(rng, n) : coincident(rng, n);
-    case 4: return cluster(rng, n);
-    default: return unusual(rng, n);
+    case 0:
+      return chance(rng, 0.7) ? randomchain(rng, n) : line(rng, n);
+    case 1:
+      return tree(rng, n, false);
+    case 2:
+      return tree(rng, n, true);
+    case 3:
+      return chance(rng, 0.8) ? cluster(rng, n) : coincident(rng, n);
+    case 4:
+      return chance(rng, 0.7) ? cluster(rng, n) : row(rng, 2 * n);
+    default:
+      return unusual(rng, n);
   }
+}
+
+// Sometimes with a few atoms put on the very spot of another one.
+std::vector<Point> makegroup(Rng& rng, int32_t n, bool withunusual) {
+  std::vector<Point> points = shapedgroup(rng, n, withunusual);
+  const int32_t twins = chance(rng, 0.2) ? pick(rng, 1, 3) : 0;
+  for (int32_t t = 0; t < twins; ++t)
+    points[static_cast<size_t>(pick(rng, 0, n - 1))] = oneof(rng, points);
+  return points;
 }
 
 // Group sizes clustered around the limits of the two passes (25/26 left over, 29/30 re-sorted).
@@ -159,9 +193,14 @@ std::vector<Atom> makegroups(Rng& rng) {
 // Stored order: shuffled, in groups as grown, back to front, or groups and members shuffled.
 void storeinorder(Rng& rng, std::vector<Atom>& atoms) {
   switch (pick(rng, 0, 3)) {
-    case 0: std::shuffle(atoms.begin(), atoms.end(), rng); break;
-    case 1: break;
-    case 2: std::reverse(atoms.begin(), atoms.end()); break;
+    case 0:
+      std::shuffle(atoms.begin(), atoms.end(), rng);
+      break;
+    case 1:
+      break;
+    case 2:
+      std::reverse(atoms.begin(), atoms.end());
+      break;
     default: {
       std::vector<int32_t> rank(atoms.size());
       std::iota(rank.begin(), rank.end(), 0);
@@ -177,14 +216,8 @@ void storeinorder(Rng& rng, std::vector<Atom>& atoms) {
 // Lone atoms at the end of the table, so that 24 to 27 atoms stand behind the fragments.
 void addlonetail(Rng& rng, std::vector<Atom>& atoms) {
   const int32_t lone = chance(rng, 0.3) ? pick(rng, 24, 27) : 0;
-  for (int32_t i = 0; i < lone; ++i) atoms.push_back({{-1000.0f - 5.0f * static_cast<float>(i), 0.0f, 0.0f}, -1});
-}
-
-Name nameof(std::string_view text) {
-  Name name;
-  name.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-  return name;
+  for (int32_t i = 0; i < lone; ++i)
+    atoms.push_back({{-1000.0f - 5.0f * static_cast<float>(i), 0.0f, 0.0f}, -1});
 }
 
 // Distinct names of 2 to 12 characters, some equal beyond the six shown, some repeated,
@@ -192,23 +225,26 @@ Name nameof(std::string_view text) {
 std::vector<Name> makenames(Rng& rng, size_t count) {
   static const std::vector<std::string> prefixes{"C", "N", "O1", "H12A", "Cl_r", "C12A_R5x"};
   std::vector<Name> names;
-  for (size_t i = 0; i < count; ++i) names.push_back(nameof(oneof(rng, prefixes) + std::to_string(i + 1)));
+  for (size_t i = 0; i < count; ++i)
+    names.push_back(nameof(oneof(rng, prefixes) + std::to_string(i + 1)));
   if (count == 0) return names;
   const int32_t last = static_cast<int32_t>(count) - 1;
   if (chance(rng, 0.25)) {
-    for (int32_t k = pick(rng, 1, 3); k > 0; --k) names[static_cast<size_t>(pick(rng, 0, last))] = names[static_cast<size_t>(pick(rng, 0, last))];
+    for (int32_t k = pick(rng, 1, 3); k > 0; --k)
+      names[static_cast<size_t>(pick(rng, 0, last))] =
+          names[static_cast<size_t>(pick(rng, 0, last))];
   }
   if (chance(rng, 0.3)) names[static_cast<size_t>(pick(rng, 0, last))] = nameof("");
   return names;
 }
 
-void loadtable(const std::vector<Atom>& atoms, const std::vector<Name>& names, Rng& rng) {
+void loadrandomtable(const std::vector<Atom>& atoms, const std::vector<Name>& names, Rng& rng) {
   initialblocks();
   par.natom = static_cast<int32_t>(atoms.size());
   for (int32_t i = 1; i <= par.natom; ++i) {
     const Atom& atom = atoms[static_cast<size_t>(i - 1)];
-    putrecord(i, {uniform(rng, 0.1f, 1.0f), atom.at.x, atom.at.y, atom.at.z, uniform(rng, 0.01f, 0.2f),
-                  i, 0, names[static_cast<size_t>(i - 1)]});
+    putrecord(i, {uniform(rng, 0.1f, 1.0f), atom.at.x, atom.at.y, atom.at.z,
+                  uniform(rng, 0.01f, 0.2f), i, 0, names[static_cast<size_t>(i - 1)]});
   }
 }
 
@@ -217,7 +253,7 @@ void loadstructure(Rng& rng) {
   std::vector<Atom> atoms = makegroups(rng);
   storeinorder(rng, atoms);
   addlonetail(rng, atoms);
-  loadtable(atoms, makenames(rng, atoms.size()), rng);
+  loadrandomtable(atoms, makenames(rng, atoms.size()), rng);
 }
 
 // What a sorting leaves behind.
@@ -229,20 +265,12 @@ struct Outcome {
 
 // Runs `sort` with the console on `answers` and a memory stream.
 Outcome capture(const std::string& answers, const std::function<void(int32_t&)>& sort) {
-  std::string input = answers;
-  std::FILE* in = fmemopen(input.data(), input.size(), "r");
-  char* buffer = nullptr;
-  size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  io::attachconsole(in, out);
   Outcome outcome;
-  sort(outcome.ilast);
-  std::fflush(out);
-  io::detachall();
-  outcome.console.assign(buffer, length);
-  std::fclose(in);
-  std::fclose(out);
-  std::free(buffer);
+  {
+    ScriptedConsole console(answers);
+    sort(outcome.ilast);
+    outcome.console = console.written();
+  }
   for (int32_t i = 1; i <= par.natom; ++i) outcome.table.push_back(getrecord(i));
   return outcome;
 }
@@ -256,8 +284,8 @@ bool samerecord(const AtomRecord& a, const AtomRecord& b) {
 
 std::string describe(const AtomRecord& r) {
   return "atom " + std::to_string(r.isfac) + " '" + std::string(r.aname.data(), r.aname.size()) +
-         "' fragment " + std::to_string(r.ifrag) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) +
-         "," + std::to_string(r.z);
+         "' fragment " + std::to_string(r.ifrag) + " at " + std::to_string(r.x) + "," +
+         std::to_string(r.y) + "," + std::to_string(r.z);
 }
 
 // Empty when the two are the same; otherwise where they first part.
@@ -268,15 +296,16 @@ std::string difference(const Outcome& fast, const Outcome& reference) {
   const auto [f, r] = std::mismatch(fast.table.begin(), fast.table.end(), reference.table.begin(),
                                     reference.table.end(), samerecord);
   if (f != fast.table.end()) {
-    return "position " + std::to_string(f - fast.table.begin() + 1) + ": " + describe(*f) + " vs " + describe(*r);
+    return "position " + std::to_string(f - fast.table.begin() + 1) + ": " + describe(*f) + " vs " +
+           describe(*r);
   }
-  const auto [c, d] = std::mismatch(fast.console.begin(), fast.console.end(), reference.console.begin(),
-                                    reference.console.end());
+  const auto [c, d] = std::mismatch(fast.console.begin(), fast.console.end(),
+                                    reference.console.begin(), reference.console.end());
   if (c == fast.console.end() && d == reference.console.end()) return "";
   const auto at = static_cast<size_t>(c - fast.console.begin());
   const size_t from = at < 200 ? 0 : at - 200;
-  return "console at byte " + std::to_string(at) + ":\n--- fast\n" + fast.console.substr(from, 400) +
-         "\n--- reference\n" + reference.console.substr(from, 400);
+  return "console at byte " + std::to_string(at) + ":\n--- fast\n" +
+         fast.console.substr(from, 400) + "\n--- reference\n" + reference.console.substr(from, 400);
 }
 
 struct Comparison {
@@ -318,7 +347,8 @@ std::string typed(const Name& name) {
 }
 
 // Names from a random fragment among the given numbers (inclusive); empty when there is none.
-std::string namefrom(Rng& rng, const std::vector<std::vector<Name>>& names, size_t low, size_t high) {
+std::string namefrom(Rng& rng, const std::vector<std::vector<Name>>& names, size_t low,
+                     size_t high) {
   std::vector<size_t> candidates;
   for (size_t k = low; k <= high && k < names.size(); ++k) {
     if (!names[k].empty()) candidates.push_back(k);
@@ -331,17 +361,24 @@ std::string namefrom(Rng& rng, const std::vector<std::vector<Name>>& names, size
 // earlier or no fragment, a name with text beyond its twelve characters, blanks, or a stranger.
 std::string answerfor(Rng& rng, const std::vector<std::vector<Name>>& names, size_t k) {
   switch (pick(rng, 0, 7)) {
-    case 0: return "";
-    case 1: return namefrom(rng, names, k, k);
-    case 2: return namefrom(rng, names, k + 1, names.size());
-    case 3: return namefrom(rng, names, 1, k - 1);
-    case 4: return namefrom(rng, names, 0, 0);
+    case 0:
+      return "";
+    case 1:
+      return namefrom(rng, names, k, k);
+    case 2:
+      return namefrom(rng, names, k + 1, names.size());
+    case 3:
+      return namefrom(rng, names, 1, k - 1);
+    case 4:
+      return namefrom(rng, names, 0, 0);
     case 5: {
       const Name own = nameof(namefrom(rng, names, k, k));
       return std::string(own.data(), own.size()) + "TAIL";
     }
-    case 6: return "   ";
-    default: return "NOSUCHATOM";
+    case 6:
+      return "   ";
+    default:
+      return "NOSUCHATOM";
   }
 }
 
@@ -357,8 +394,9 @@ std::string scriptanswers(Rng& rng) {
 
 // Console texts that show which paths the random cases went through.
 const std::vector<std::string_view> kPathsToCover{
-    "Over connectivity",  "has ONLY 29 atoms.",         "has ONLY  0 atoms.", "Remaining 25 atoms",
-    "Remaining  0 atoms", "This fragment has  30 atoms", "INPUT START ATOM",   "has ONLY  1 atoms."};
+    "Over connectivity",  "has ONLY 29 atoms.", "has ONLY  0 atoms.",
+    "Remaining 25 atoms", "Remaining  0 atoms", "This fragment has  30 atoms",
+    "INPUT START ATOM",   "has ONLY  1 atoms.", "FRAGMENT** has ONLY"};
 
 class SortPropertyTest : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
 // Every source scans every record behind the fragment, and every new neighbour is moved into
-// place at once with the one-record move: slow, but plainly the defined order.
+// place at once with the one-record move: slow, but each step is the plain one.
 #include "support/referencesort.hpp"
 
 #include <algorithm>

@@ -1,0 +1,197 @@
+// Whole runs of the program on large generated structures, beside the straightforward
+// sorting on the same tables and beside runs that only read and write the same files.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "stages.hpp"
+#include "structures.hpp"
+#include "support/runprogram.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Input file, output file, no listings, farthest start atoms, the pause, the closing prompt.
+constexpr const char* kAnswers = "in.res\nout.res\n\n\n\n\n";
+constexpr int32_t kFastRepeats = 9;
+constexpr int32_t kSlowRepeats = 3;
+constexpr double kLeastSpeedUp = 40.0;
+constexpr double kMostOverReadWrite = 3.0;
+constexpr double kMostGrowth = 15.0;
+
+struct Shape {
+  const char* name;
+  std::vector<Site> (*make)(int32_t);
+  bool target;  // named in the targets; the others are shown for information
+};
+
+const std::vector<Shape> kShapes{{"network", shufflednetwork, true},
+                                 {"molecules", molecules, true},
+                                 {"chain", reversedchain, true},
+                                 {"mixed-mols", interleavedmolecules, false}};
+const std::vector<int32_t> kSizes{1000, 3000, 10000};
+
+// The shortest of `repeats` timings of `timed`, each after an untimed `prepare`; seconds.
+double bestof(int32_t repeats, const std::function<void()>& prepare,
+              const std::function<void()>& timed) {
+  double best = 1e300;
+  for (int32_t i = 0; i < repeats; ++i) {
+    prepare();
+    const auto start = std::chrono::steady_clock::now();
+    timed();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+double bestof(int32_t repeats, const std::function<void()>& timed) {
+  return bestof(
+      repeats, [] {}, timed);
+}
+
+struct Measured {
+  double program = 0;       // the built program, started as a process
+  double run = 0;           // read, fast sort, write, in this process
+  double referencerun = 0;  // read, straightforward sort, write, in this process
+  double readwrite = 0;     // read and write only, in this process
+  double sort = 0;
+  double referencesort = 0;
+  bool same = false;  // tables and output files alike for both sortings and the program
+};
+
+void sortboth(Measured& m) {
+  const Snapshot loaded;
+  m.sort = bestof(
+      kFastRepeats, [&] { loaded.restore(); }, [] { sortonly(fastsort); });
+  const Snapshot fast;
+  m.referencesort = bestof(
+      kSlowRepeats, [&] { loaded.restore(); }, [] { sortonly(referencesort); });
+  m.same = Snapshot().sametable(fast);
+}
+
+Measured measure(const Scratch& folder) {
+  const fs::path in = folder.dir() / "in.res";
+  Measured m;
+  m.program = bestof(kFastRepeats, [&] {
+    if (runprogram(folder, kAnswers).status != 0) throw std::runtime_error("the program failed");
+  });
+  const std::string programoutput = folder.get("out.res");
+  m.run = bestof(kFastRepeats, [&] { wholerun(in, folder.dir() / "fast.res", fastsort); });
+  m.referencerun =
+      bestof(kSlowRepeats, [&] { wholerun(in, folder.dir() / "reference.res", referencesort); });
+  m.readwrite = bestof(kFastRepeats, [&] { readandwrite(in, folder.dir() / "readwrite.res"); });
+  readstructure(in);
+  sortboth(m);
+  m.same = m.same && folder.get("fast.res") == programoutput &&
+           folder.get("reference.res") == programoutput;
+  return m;
+}
+
+double ms(double seconds) { return seconds * 1000.0; }
+
+void printheader() {
+  std::printf("%-11s %6s %9s %9s %10s %7s %9s %7s %9s %9s %7s %5s\n", "shape", "atoms", "program",
+              "run", "run(ref)", "ref/run", "read+wri", "run/rw", "sort", "sort(ref)", "ref/srt",
+              "same");
+}
+
+void printrow(const Shape& shape, int32_t atoms, const Measured& m) {
+  std::printf("%-11s %6d %9.2f %9.2f %10.2f %7.1f %9.2f %7.2f %9.2f %9.2f %7.1f %5s\n", shape.name,
+              atoms, ms(m.program), ms(m.run), ms(m.referencerun), m.referencerun / m.run,
+              ms(m.readwrite), m.run / m.readwrite, ms(m.sort), ms(m.referencesort),
+              m.referencesort / m.sort, m.same ? "yes" : "NO");
+}
+
+void printlegend(double emptyrun) {
+  std::printf(
+      "\nTimes in ms, best of %d (straightforward sorting: best of %d).\n"
+      "program   : whole run of the built fragsort as a process, answering in.res, out.res and\n"
+      "            four empty lines; on a file with no atoms it takes %.2f (process start)\n"
+      "run       : the same run in this process: atominput, orthogonal, sortfrag, orthogonal,\n"
+      "            writeins to a file, console on memory\n"
+      "run(ref)  : the same with the straightforward sorting in place of sortfrag\n"
+      "read+wri  : the same without sorting (atominput, both conversions, writeins)\n"
+      "sort      : sortfrag alone; sort(ref): the straightforward sorting alone\n"
+      "same      : both sortings left the same table, and all three runs wrote the same file\n"
+      "mixed-mols: the molecules with the atoms of all of them shuffled together (not a target)\n",
+      kFastRepeats, kSlowRepeats, ms(emptyrun));
+}
+
+struct Verdicts {
+  bool met = true;
+  void check(bool ok, const std::string& what) {
+    std::printf("  %-5s %s\n", ok ? "met" : "MISS", what.c_str());
+    met = met && ok;
+  }
+};
+
+void printtargets(const std::vector<std::vector<Measured>>& all) {
+  std::printf("\nTargets:\n");
+  Verdicts verdicts;
+  const Measured& network = all.front().back();
+  char line[200];
+  std::snprintf(line, sizeof line, "network 10000: run(ref)/run = %.1f (at least %.0f)",
+                network.referencerun / network.run, kLeastSpeedUp);
+  verdicts.check(network.referencerun / network.run >= kLeastSpeedUp, line);
+  std::snprintf(line, sizeof line, "network 10000: run/read+write = %.2f (at most %.0f)",
+                network.run / network.readwrite, kMostOverReadWrite);
+  verdicts.check(network.run / network.readwrite <= kMostOverReadWrite, line);
+  for (size_t s = 0; s < kShapes.size(); ++s) {
+    const double program = all[s].back().program / all[s].front().program;
+    const double run = all[s].back().run / all[s].front().run;
+    std::snprintf(
+        line, sizeof line,
+        "%s: 1000 -> 10000 atoms multiplies program by %.1f, run by %.1f (at most %.0f)%s",
+        kShapes[s].name, program, run, kMostGrowth, kShapes[s].target ? "" : " [information]");
+    if (kShapes[s].target) {
+      verdicts.check(program <= kMostGrowth && run <= kMostGrowth, line);
+    } else {
+      std::printf("  %-5s %s\n", "", line);
+    }
+  }
+  std::printf("%s\n", verdicts.met ? "All targets met." : "Some target missed.");
+}
+
+// A run on a file without atoms: what starting a process and the dialogue cost here.
+double emptyrun() {
+  const Scratch folder;
+  folder.put("in.res", "TITL empty\nEND\n");
+  return bestof(kFastRepeats, [&] { runprogram(folder, kAnswers); });
+}
+
+bool allsame(const std::vector<std::vector<Measured>>& all) {
+  return std::all_of(all.begin(), all.end(), [](const std::vector<Measured>& sizes) {
+    return std::all_of(sizes.begin(), sizes.end(), [](const Measured& m) { return m.same; });
+  });
+}
+
+}  // namespace
+
+int main() {
+  const double empty = emptyrun();
+  printheader();
+  std::vector<std::vector<Measured>> all;
+  for (const Shape& shape : kShapes) {
+    all.emplace_back();
+    for (const int32_t atoms : kSizes) {
+      const Scratch folder;
+      folder.put("in.res", resultfile(std::string(shape.name) + " " + std::to_string(atoms),
+                                      shape.make(atoms)));
+      all.back().push_back(measure(folder));
+      printrow(shape, atoms, all.back().back());
+      std::fflush(stdout);
+    }
+  }
+  printlegend(empty);
+  printtargets(all);
+  // Times vary with the machine; different output never may.
+  if (!allsame(all)) std::printf("The sortings or the program wrote different results.\n");
+  return allsame(all) ? 0 : 1;
+}
