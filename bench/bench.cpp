@@ -174,13 +174,18 @@ bool allsame(const std::vector<std::vector<Measured>>& all) {
 
 }  // namespace
 
-int main() {
+// Optional arguments pick one shape and one size, for a closer look at a single row.
+int main(int argc, char** argv) {
+  const std::string onlyshape = argc > 1 ? argv[1] : "";
+  const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   const double empty = emptyrun();
   printheader();
   std::vector<std::vector<Measured>> all;
   for (const Shape& shape : kShapes) {
+    if (!onlyshape.empty() && onlyshape != shape.name) continue;
     all.emplace_back();
     for (const int32_t atoms : kSizes) {
+      if (onlysize != 0 && onlysize != atoms) continue;
       const Scratch folder;
       folder.put("in.res", resultfile(std::string(shape.name) + " " + std::to_string(atoms),
                                       shape.make(atoms)));

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kDigits = "0123456789";
-
 // One number field as it is being read.
 struct Field {
   float magnitude = 0.0f;
@@ -47,16 +45,16 @@ void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::
 
   for (int32_t position = std::max(first, 1); position <= stop; ++position) {
     const char c = text[static_cast<size_t>(position - 1)];
-    const size_t digit = kDigits.find(c);
+    const bool digit = c >= '0' && c <= '9';
     if (c == ',') {
       if (!complete()) return;
     } else if (c == ' ' && !field.open()) {
       continue;
     } else if (c == ' ') {
       if (!complete()) return;
-    } else if (digit != std::string_view::npos) {
+    } else if (digit) {
       if (field.points == 1) ++field.decimals;
-      field.magnitude = field.magnitude * 10.0f + static_cast<float>(digit);
+      field.magnitude = field.magnitude * 10.0f + static_cast<float>(c - '0');
       ++field.taken;
     } else if (c == '.') {
       ++field.points;

@@ -25,10 +25,23 @@ inline constexpr int32_t kEndEntry = 25;
 inline constexpr std::array<std::string_view, 9> savedkeywords{
     "FVAR", "WGHT", "SYMM", "ZERR", "SFAC", "UNIT", "CELL", "LATT", "REM "};
 
+// Four characters as one number: every line is looked up, and numbers compare fastest.
+constexpr uint32_t packedkey(std::string_view key) {
+  uint32_t packed = 0;
+  for (size_t i = 0; i < 4 && i < key.size(); ++i) packed = packed << 8 | static_cast<unsigned char>(key[i]);
+  return key.size() == 4 ? packed : 0;
+}
+
+inline constexpr std::array<uint32_t, ins.size()> packedins = [] {
+  std::array<uint32_t, ins.size()> packed{};
+  std::transform(ins.begin(), ins.end(), packed.begin(), packedkey);
+  return packed;
+}();
+
 // The number of key in ins, counted from 1; 0 when key is not there.
 inline int32_t insentry(std::string_view key) {
-  const auto found = std::find(ins.begin(), ins.end(), key);
-  return found == ins.end() ? 0 : static_cast<int32_t>(found - ins.begin()) + 1;
+  const auto found = std::find(packedins.begin(), packedins.end(), packedkey(key));
+  return key.size() != 4 || found == packedins.end() ? 0 : static_cast<int32_t>(found - packedins.begin()) + 1;
 }
 
 inline bool issaved(std::string_view key) {

@@ -34,7 +34,10 @@ int32_t residuenumber(std::string_view digits) {
   std::copy(digits.begin(), digits.end(), card.begin());
   ScanValues values;
   int32_t count = 0;
-  alan(values, count, 1, static_cast<int32_t>(kCardLength), {card.data(), card.size()});
+  // The blanks behind the digits end a number but never start one, so the scan may stop at
+  // the first of them.
+  const auto scanned = static_cast<int32_t>(std::min(digits.size() + 1, kCardLength));
+  alan(values, count, 1, scanned, {card.data(), card.size()});
   return integerpart(values[0] + 0.5f);
 }
 

@@ -2,6 +2,9 @@
 // so the digits never depend on the C library or the rounding mode.
 #include "run/editing.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -9,27 +12,24 @@
 namespace io {
 namespace {
 
-std::string rightjustified(const std::string& text, int32_t width) {
-  if (static_cast<int32_t>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
-  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
-}
-
-std::string digitsof(uint64_t value) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  return digits;
+// Right-justified in the field, or the field full of asterisks when the text does not fit.
+void putfield(std::string& record, std::string_view text, int32_t width) {
+  const auto w = static_cast<size_t>(width);
+  if (text.size() > w) {
+    record.append(w, '*');
+    return;
+  }
+  record.append(w - text.size(), ' ');
+  record.append(text);
 }
 
 // round(|value| * 10^decimals), ties to even; nothing when it is far too large for any field.
 std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
   if (decimals > 9) return std::nullopt;
-  int exponent = 0;
-  const float fraction = std::frexp(std::fabs(value), &exponent);  // value = fraction * 2^exponent
-  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 24));
-  const int shift = exponent - 24;  // |value| = mantissa * 2^shift exactly
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto biased = static_cast<int>((bits >> 23) & 0xffu);
+  const uint64_t mantissa = (bits & 0x7fffffu) | (biased == 0 ? 0u : 0x800000u);
+  const int shift = std::max(biased, 1) - 150;  // |value| = mantissa * 2^shift exactly
   uint64_t scaled = mantissa;
   for (int32_t d = 0; d < decimals; ++d) scaled *= 10;
   if (shift >= 0) {
@@ -45,40 +45,65 @@ std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
   return quotient + (up ? 1 : 0);
 }
 
-std::string nonfinitefield(float value, int32_t width) {
-  if (std::isnan(value)) return rightjustified("NaN", width);
-  const std::string sign = value < 0 ? "-" : "";
-  const std::string full = sign + "Infinity";
-  if (static_cast<int32_t>(full.size()) <= width) return rightjustified(full, width);
-  return rightjustified(sign + "Inf", width);
+std::string_view nonfinitetext(float value, int32_t width) {
+  if (std::isnan(value)) return "NaN";
+  const bool negative = value < 0;
+  if (width >= (negative ? 9 : 8)) return negative ? "-Infinity" : "Infinity";
+  return negative ? "-Inf" : "Inf";
 }
 
 }  // namespace
 
-std::string integerfield(int32_t value, int32_t width) {
-  return rightjustified(std::to_string(value), width);
+void putinteger(std::string& record, int32_t value, int32_t width) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  putfield(record, {digits, static_cast<size_t>(end - digits)}, width);
 }
 
-std::string realfield(float value, int32_t width, int32_t decimals) {
-  if (!std::isfinite(value)) return nonfinitefield(value, width);
-  const auto scaled = scaledmagnitude(value, decimals);
-  if (!scaled) return std::string(static_cast<size_t>(width), '*');
-  std::string digits = digitsof(*scaled);
-  if (static_cast<int32_t>(digits.size()) <= decimals) {
-    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+void putreal(std::string& record, float value, int32_t width, int32_t decimals) {
+  if (!std::isfinite(value)) {
+    putfield(record, nonfinitetext(value, width), width);
+    return;
   }
-  std::string integer = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-  const std::string sign = std::signbit(value) ? "-" : "";
-  const std::string tail = "." + digits.substr(integer.size());
-  if (static_cast<int32_t>((sign + integer + tail).size()) > width && integer == "0") integer.clear();
-  return rightjustified(sign + integer + tail, width);
+  const auto scaled = scaledmagnitude(value, decimals);
+  if (!scaled) {
+    record.append(static_cast<size_t>(width), '*');
+    return;
+  }
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, *scaled).ptr;
+  const std::string_view all(digits, static_cast<size_t>(end - digits));
+  const auto fractiondigits = static_cast<size_t>(decimals);
+  const size_t integerdigits = all.size() > fractiondigits ? all.size() - fractiondigits : 0;
+  // Sign, integer digits (a lone 0 when there are none), point, decimals.
+  char text[48];
+  size_t length = 0;
+  if (std::signbit(value)) text[length++] = '-';
+  if (integerdigits == 0) text[length++] = '0';
+  for (size_t i = 0; i < integerdigits; ++i) text[length++] = all[i];
+  text[length++] = '.';
+  for (size_t i = all.size() - integerdigits; i < fractiondigits; ++i) text[length++] = '0';
+  for (size_t i = integerdigits; i < all.size(); ++i) text[length++] = all[i];
+  std::string_view shown(text, length);
+  if (integerdigits == 0 && shown.size() > static_cast<size_t>(width)) {
+    // No room for the leading zero: it is the one character that may go.
+    const size_t zero = std::signbit(value) ? 1 : 0;
+    std::copy(text + zero + 1, text + length, text + zero);
+    shown = std::string_view(text, length - 1);
+  }
+  putfield(record, shown, width);
 }
 
-std::string textfield(std::string_view value, int32_t width) {
-  const auto length = static_cast<int32_t>(value.size());
-  if (width == 0 || width == length) return std::string(value);
-  if (width < length) return std::string(value.substr(0, static_cast<size_t>(width)));
-  return std::string(static_cast<size_t>(width - length), ' ') + std::string(value);
+void puttext(std::string& record, std::string_view value, int32_t width) {
+  const auto w = static_cast<size_t>(width);
+  if (width == 0 || w == value.size()) {
+    record.append(value);
+  } else if (w < value.size()) {
+    record.append(value.substr(0, w));
+  } else {
+    record.append(w - value.size(), ' ');
+    record.append(value);
+  }
 }
 
 }  // namespace io

@@ -1,4 +1,4 @@
-// How one integer, real or text item is laid out in its output field.
+// How one integer, real or text item is laid out in its output field, appended to a record.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,12 @@
 namespace io {
 
 // Iw: right-justified decimal, w asterisks when it does not fit.
-std::string integerfield(int32_t value, int32_t width);
+void putinteger(std::string& record, int32_t value, int32_t width);
 
 // Fw.d: the exact stored value rounded to d decimals, ties to even.
-std::string realfield(float value, int32_t width, int32_t decimals);
+void putreal(std::string& record, float value, int32_t width, int32_t decimals);
 
-// A (width 0) and Aw.
-std::string textfield(std::string_view value, int32_t width);
+// A (width 0: the whole item) and Aw.
+void puttext(std::string& record, std::string_view value, int32_t width);
 
 }  // namespace io

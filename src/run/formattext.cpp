@@ -146,9 +146,17 @@ struct TextHash {
 }  // namespace
 
 const Elements& parsedformat(std::string_view format) {
-  static std::unordered_map<std::string, Elements, TextHash, std::equal_to<>> cache;
-  if (const auto found = cache.find(format); found != cache.end()) return found->second;
-  return cache.emplace(std::string(format), FormatParser(format).parse()).first->second;
+  static std::unordered_map<std::string, Elements, TextHash, std::equal_to<>> parsed;
+  // Statements pass the same literal again and again: its address finds it fastest, and the
+  // text is compared too, so a reused address never yields another format.
+  static std::unordered_map<const char*, std::pair<std::string_view, const Elements*>> byaddress;
+  if (const auto seen = byaddress.find(format.data()); seen != byaddress.end() && seen->second.first == format) {
+    return *seen->second.second;
+  }
+  auto found = parsed.find(format);
+  if (found == parsed.end()) found = parsed.emplace(std::string(format), FormatParser(format).parse()).first;
+  byaddress[format.data()] = {found->first, &found->second};
+  return found->second;
 }
 
 }  // namespace io

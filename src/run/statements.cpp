@@ -16,34 +16,35 @@ namespace {
 
 using Kind = Element::Kind;
 
-std::string field(const Element& element, const Item& value) {
+// Appends one item under its data element.
+void putitem(std::string& record, const Element& element, const Item& value) {
   if (element.kind == Kind::kInteger && std::holds_alternative<int32_t>(value)) {
-    return integerfield(std::get<int32_t>(value), element.width);
+    putinteger(record, std::get<int32_t>(value), element.width);
+  } else if (element.kind == Kind::kReal && std::holds_alternative<float>(value)) {
+    putreal(record, std::get<float>(value), element.width, element.decimals);
+  } else if (element.kind == Kind::kCharacters && std::holds_alternative<std::string_view>(value)) {
+    puttext(record, std::get<std::string_view>(value), element.width);
+  } else {
+    throw std::logic_error("item does not match its edit descriptor");
   }
-  if (element.kind == Kind::kReal && std::holds_alternative<float>(value)) {
-    return realfield(std::get<float>(value), element.width, element.decimals);
-  }
-  if (element.kind == Kind::kCharacters && std::holds_alternative<std::string_view>(value)) {
-    return textfield(std::get<std::string_view>(value), element.width);
-  }
-  throw std::logic_error("item does not match its edit descriptor");
 }
 
 // Where the records of one write statement go: a unit, or a text variable.
 class Target {
  public:
   virtual ~Target() = default;
-  virtual void put(std::string_view bytes) = 0;
-  virtual void endrecord() = 0;
-  virtual void leaveopen() = 0;
+  virtual void endrecord(std::string& record) = 0;
+  virtual void leaveopen(std::string_view record) = 0;
 };
 
 class UnitTarget final : public Target {
  public:
   UnitTarget(int32_t unit, const std::source_location& where) : unit_(unit), where_(where) {}
-  void put(std::string_view bytes) override { io::put(unit_, bytes, where_); }
-  void endrecord() override { io::endrecord(unit_, where_); }
-  void leaveopen() override { sendout(unit_); }
+  void endrecord(std::string& record) override { putrecord(unit_, record, where_); }
+  void leaveopen(std::string_view record) override {
+    put(unit_, record, where_);
+    sendout(unit_);
+  }
 
  private:
   int32_t unit_;
@@ -52,30 +53,34 @@ class UnitTarget final : public Target {
 
 class TextTarget final : public Target {
  public:
-  void put(std::string_view bytes) override { record.append(bytes); }
-  void endrecord() override {}
-  void leaveopen() override {}
-  std::string record;
+  void endrecord(std::string& record) override { text.append(record); }
+  void leaveopen(std::string_view record) override { text.append(record); }
+  std::string text;
 };
 
 // One write statement: control elements run until the next data element, each item takes
 // one data element, and the end of the format with items left starts a new record.
 class WriteStatement {
  public:
-  WriteStatement(const Elements& elements, Target& target) : elements_(elements), target_(target) {}
+  WriteStatement(const Elements& elements, Target& target, std::string& record)
+      : elements_(elements), target_(target), record_(record) {
+    record_.clear();
+  }
 
   void run(std::span<const Item> items) {
     controls();
     for (const Item& value : items) {
       if (next_ == elements_.size()) revert();
       if (next_ == elements_.size()) throw std::logic_error("format without data elements");
-      emit(field(elements_[next_++], value));
+      const size_t mark = record_.size();
+      putitem(record_, elements_[next_++], value);
+      owe(mark);
       controls();
     }
     if (dollar_) {
-      target_.leaveopen();
+      target_.leaveopen(record_);
     } else {
-      target_.endrecord();
+      target_.endrecord(record_);
     }
   }
 
@@ -84,7 +89,12 @@ class WriteStatement {
     for (; next_ < elements_.size() && !elements_[next_].isdata(); ++next_) {
       const Element& element = elements_[next_];
       switch (element.kind) {
-        case Kind::kText: emit(element.text); break;
+        case Kind::kText: {
+          const size_t mark = record_.size();
+          record_.append(element.text);
+          owe(mark);
+          break;
+        }
         case Kind::kSkip: owedblanks_ += static_cast<size_t>(element.width); break;
         case Kind::kSlash: endrecord(); break;
         case Kind::kDollar: dollar_ = true; break;
@@ -101,19 +111,20 @@ class WriteStatement {
 
   void endrecord() {
     owedblanks_ = 0;
-    target_.endrecord();
+    target_.endrecord(record_);
+    record_.clear();
   }
 
-  // Blanks owed by nX are written only in front of a character of the same record.
-  void emit(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (owedblanks_ > 0) target_.put(std::string(owedblanks_, ' '));
+  // Blanks owed by nX go in front of what was appended from `mark` on, if anything was.
+  void owe(size_t mark) {
+    if (owedblanks_ == 0 || record_.size() == mark) return;
+    record_.insert(mark, owedblanks_, ' ');
     owedblanks_ = 0;
-    target_.put(bytes);
   }
 
   const Elements& elements_;
   Target& target_;
+  std::string& record_;
   size_t next_ = 0;
   size_t owedblanks_ = 0;
   bool dollar_ = false;
@@ -122,26 +133,26 @@ class WriteStatement {
 // Fills a variable from a field of the record; a short record leaves blanks behind.
 void assign(std::span<char> variable, std::string_view record, size_t column, size_t width) {
   const std::string_view available = column < record.size() ? record.substr(column) : std::string_view{};
-  std::string fieldtext(available.substr(0, width));
-  fieldtext.resize(width, ' ');
-  const std::string_view kept = width > variable.size()
-                                    ? std::string_view(fieldtext).substr(width - variable.size())
-                                    : std::string_view(fieldtext);
+  const std::string_view field = available.substr(0, width);
+  // A field wider than the variable keeps its rightmost characters, blank padding included.
+  const size_t dropped = width > variable.size() ? width - variable.size() : 0;
+  const std::string_view kept = dropped < field.size() ? field.substr(dropped) : std::string_view{};
   std::fill(variable.begin(), variable.end(), ' ');
-  std::copy(kept.begin(), kept.end(), variable.begin());
+  std::copy_n(kept.begin(), std::min(kept.size(), variable.size()), variable.begin());
 }
 
 }  // namespace
 
 void writeitems(int32_t unit, const Format& format, std::span<const Item> items) {
+  static std::string record;  // kept from statement to statement to spare allocations
   UnitTarget target(unit, format.where);
-  WriteStatement(parsedformat(format.text), target).run(items);
+  WriteStatement(parsedformat(format.text), target, record).run(items);
 }
 
 bool readitems(int32_t unit, const Format& format, std::span<const std::span<char>> variables,
                bool handlesend) {
   const Elements& elements = parsedformat(format.text);
-  std::string record;
+  static std::string record;  // kept from statement to statement to spare allocations
   if (!nextrecord(unit, record, format.where)) {
     if (handlesend) return false;
     stoprun(format.where, unit, "End of file");
@@ -165,17 +176,18 @@ bool readitems(int32_t unit, const Format& format, std::span<const std::span<cha
 
 void listwrite(int32_t unit, std::initializer_list<std::string_view> texts,
                std::source_location where) {
-  put(unit, " ", where);
-  for (const std::string_view text : texts) put(unit, text, where);
-  endrecord(unit, where);
+  std::string record = " ";
+  for (const std::string_view text : texts) record.append(text);
+  putrecord(unit, record, where);
 }
 
 void internalwrite(std::span<char> variable, const Format& format) {
   TextTarget target;
-  WriteStatement(parsedformat(format.text), target).run({});
+  std::string record;
+  WriteStatement(parsedformat(format.text), target, record).run({});
   std::fill(variable.begin(), variable.end(), ' ');
-  const size_t length = std::min(variable.size(), target.record.size());
-  std::copy_n(target.record.begin(), length, variable.begin());
+  const size_t length = std::min(variable.size(), target.text.size());
+  std::copy_n(target.text.begin(), length, variable.begin());
 }
 
 }  // namespace io

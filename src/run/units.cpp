@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "run/stop.hpp"
 
@@ -18,6 +19,9 @@ namespace {
 
 // No statement takes more than 84 characters of a record; the rest is passed over unstored.
 constexpr size_t kKeptPerRecord = 1024;
+// The input file is read in blocks; the console one character at a time, so that a read
+// never waits for more than the line it needs.
+constexpr size_t kFileBlock = 65536;
 
 struct Unit {
   std::FILE* stream = nullptr;
@@ -27,6 +31,9 @@ struct Unit {
   bool written = false;     // the first record has reached the output file
   dev_t device = 0;
   ino_t inode = 0;
+  std::vector<char> block{};  // input read ahead: block[at, filled) is still to come
+  size_t at = 0;
+  size_t filled = 0;
 };
 
 Unit consolein{stdin, "stdin"};
@@ -102,6 +109,22 @@ void startoutputfile(Unit& unit, const std::source_location& where) {
   std::rewind(unit.stream);
 }
 
+// The next stretch of input, up to and including a line feed; empty at the end of the unit.
+std::string_view nextstretch(Unit& source, int32_t unit, const std::source_location& where) {
+  if (source.at == source.filled) {
+    if (source.block.empty()) source.block.resize(unit == 5 ? 1 : kFileBlock);
+    source.filled = std::fread(source.block.data(), 1, source.block.size(), source.stream);
+    source.at = 0;
+    if (source.filled == 0 && std::ferror(source.stream)) stopwitherrno(where, unit);
+  }
+  const char* start = source.block.data() + source.at;
+  const size_t available = source.filled - source.at;
+  const void* linefeed = std::memchr(start, '\n', available);
+  const size_t length = linefeed == nullptr ? available : static_cast<const char*>(linefeed) - start + 1;
+  source.at += length;
+  return {start, length};
+}
+
 }  // namespace
 
 const std::string& unitfile(int32_t unit) { return unitnumber(unit).file; }
@@ -148,17 +171,17 @@ bool nextrecord(int32_t unit, std::string& record, const std::source_location& w
   if (unit == 5) sendout(6);
   record.clear();
   size_t length = 0;
-  int c = EOF;
-  while ((c = getc_unlocked(source.stream)) != EOF && c != '\n') {
-    if (++length <= kKeptPerRecord) record.push_back(static_cast<char>(c));
+  bool ended = false;
+  while (!ended) {
+    std::string_view stretch = nextstretch(source, unit, where);
+    if (stretch.empty()) break;
+    ended = stretch.back() == '\n';
+    if (ended) stretch.remove_suffix(1);
+    if (length < kKeptPerRecord) record.append(stretch.substr(0, kKeptPerRecord - length));
+    length += stretch.size();
   }
-  if (c == EOF) {
-    if (std::ferror(source.stream)) stopwitherrno(where, unit);
-    if (length == 0) return false;
-  }
-  if (c == '\n' && length <= kKeptPerRecord && !record.empty() && record.back() == '\r') {
-    record.pop_back();
-  }
+  if (!ended && length == 0) return false;
+  if (ended && length <= kKeptPerRecord && !record.empty() && record.back() == '\r') record.pop_back();
   return true;
 }
 
@@ -171,8 +194,9 @@ void put(int32_t unit, std::string_view bytes, const std::source_location& where
   }
 }
 
-void endrecord(int32_t unit, const std::source_location& where) {
-  put(unit, "\r\n", where);
+void putrecord(int32_t unit, std::string& record, const std::source_location& where) {
+  record.append("\r\n");
+  put(unit, record, where);
   if (unit == 6 && isatty(fileno(consoleout.stream)) == 1) sendout(6);
 }
 
@@ -197,8 +221,8 @@ void closeunits() {
 }
 
 void attachconsole(std::FILE* input, std::FILE* output) {
-  consolein.stream = input;
-  consoleout.stream = output;
+  consolein = Unit{input, "stdin"};
+  consoleout = Unit{output, "stdout"};
 }
 
 void attach(int32_t unit, std::FILE* stream, std::string name) {

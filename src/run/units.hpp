@@ -20,9 +20,10 @@ void openunknown(int32_t unit, std::string_view name, const std::source_location
 // Reads the unit's next record without its line end; false at the end of the unit.
 bool nextrecord(int32_t unit, std::string& record, const std::source_location& where);
 
-// Appends bytes to the unit's current record; endrecord ends it with CR LF.
+// Appends bytes to the unit's current record; putrecord also ends it, adding CR LF to
+// `record` first.
 void put(int32_t unit, std::string_view bytes, const std::source_location& where);
-void endrecord(int32_t unit, const std::source_location& where);
+void putrecord(int32_t unit, std::string& record, const std::source_location& where);
 // Sends out what the unit holds, so that an open prompt shows before the answer is read.
 void sendout(int32_t unit);
 

@@ -1,52 +1,140 @@
-// Cubes 2.5 Å wide: wider than the bond length by far more than the rounding of a squared
-// distance in single precision, so no bonded pair lies in cells that are not neighbours.
-// Coordinates that are not finite or too large for the grid keep such atoms off it; they
-// are then tested against every atom, as without a grid.
+// Cubes at least a little over 2.0 Å wide: a pair whose squared distance, rounded in single
+// precision, is below 4.0 is less than 2.000001 Å apart, so it never lies in cells that are
+// not neighbours. Coordinates that are not finite or beyond a million Å keep their atom off
+// the grid; such an atom is tested against every atom held, as without a grid. The cubes
+// grow where the atoms are spread thin, so that there are never many more cells than atoms.
 #include "sort/bondgrid.hpp"
 
+#include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double kCellEdge = 2.5;
-constexpr double kGridReach = 1.0e6;  // Å; the cell indices then stay well inside 21 bits
-constexpr int64_t kIndexBias = int64_t{1} << 20;
+#include "sort/bondtest.hpp"
 
-int64_t packed(int64_t i, int64_t j, int64_t k) {
-  return ((i + kIndexBias) << 42) | ((j + kIndexBias) << 21) | (k + kIndexBias);
+namespace {
+constexpr double kSmallestEdge = 2.002;
+constexpr double kGridReach = 1.0e6;
+constexpr double kCellsPerAtom = 2.0;
+
+bool ongrid(float x, float y, float z) {
+  const auto inreach = [](float c) { return std::isfinite(c) && std::fabs(c) < kGridReach; };
+  return inreach(x) && inreach(y) && inreach(z);
 }
 }  // namespace
 
 BondGrid::BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                    int32_t count)
-    : count_(count), cellof_(static_cast<size_t>(count) + 1, kLoose) {
-  for (int32_t atom = 1; atom <= count; ++atom) {
+    : x_(x), y_(y), z_(z), count_(count), cellof_(static_cast<size_t>(count) + 1, 0),
+      slot_(static_cast<size_t>(count) + 1, -1) {
+  layout();
+  fill();
+}
+
+// The box around the atoms on the grid, cut into cubes of the smallest edge that keeps the
+// number of cells in proportion to the atoms.
+void BondGrid::layout() {
+  double low[3] = {0.0, 0.0, 0.0};
+  double high[3] = {0.0, 0.0, 0.0};
+  bool any = false;
+  for (int32_t atom = 1; atom <= count_; ++atom) {
     const auto a = static_cast<size_t>(atom);
-    const int64_t cell = cellkey(x[a], y[a], z[a]);
-    cellof_[a] = cell;
-    if (cell == kLoose) {
-      loose_.push_back(atom);
-    } else {
-      cells_[cell].push_back(atom);
+    if (!ongrid(x_[a], y_[a], z_[a])) continue;
+    const double at[3] = {x_[a], y_[a], z_[a]};
+    for (size_t d = 0; d < 3; ++d) {
+      low[d] = any ? std::min(low[d], at[d]) : at[d];
+      high[d] = any ? std::max(high[d], at[d]) : at[d];
     }
+    any = true;
+  }
+  const double limit = kCellsPerAtom * count_ + 64.0;
+  edge_ = kSmallestEdge;
+  for (;;) {
+    double cells = 1.0;
+    for (size_t d = 0; d < 3; ++d) cells *= std::floor((high[d] - low[d]) / edge_) + 1.0;
+    if (cells <= limit) break;
+    edge_ *= std::max(1.01, std::cbrt(cells / limit));
+  }
+  std::copy(std::begin(low), std::end(low), std::begin(origin_));
+  nx_ = static_cast<int32_t>(std::floor((high[0] - low[0]) / edge_)) + 1;
+  ny_ = static_cast<int32_t>(std::floor((high[1] - low[1]) / edge_)) + 1;
+  nz_ = static_cast<int32_t>(std::floor((high[2] - low[2]) / edge_)) + 1;
+  offgrid_ = nx_ * ny_ * nz_;
+}
+
+void BondGrid::fill() {
+  const auto index = [&](float c, size_t d, int32_t extent) {
+    const auto raw = static_cast<int32_t>(std::floor((static_cast<double>(c) - origin_[d]) / edge_));
+    return std::clamp(raw, 0, extent - 1);
+  };
+  cellstart_.assign(static_cast<size_t>(offgrid_) + 2, 0);
+  for (int32_t atom = 1; atom <= count_; ++atom) {
+    const auto a = static_cast<size_t>(atom);
+    cellof_[a] = ongrid(x_[a], y_[a], z_[a])
+                     ? (index(z_[a], 2, nz_) * ny_ + index(y_[a], 1, ny_)) * nx_ + index(x_[a], 0, nx_)
+                     : offgrid_;
+    ++cellstart_[static_cast<size_t>(cellof_[a]) + 1];
+  }
+  for (size_t c = 1; c < cellstart_.size(); ++c) cellstart_[c] += cellstart_[c - 1];
+  held_.assign(static_cast<size_t>(offgrid_) + 1, 0);
+  members_.resize(static_cast<size_t>(count_));
+  mx_.resize(members_.size());
+  my_.resize(members_.size());
+  mz_.resize(members_.size());
+  for (int32_t atom = 1; atom <= count_; ++atom) {
+    const auto a = static_cast<size_t>(atom);
+    const auto cell = static_cast<size_t>(cellof_[a]);
+    const auto s = static_cast<size_t>(cellstart_[cell] + held_[cell]++);
+    members_[s] = atom;
+    mx_[s] = x_[a];
+    my_[s] = y_[a];
+    mz_[s] = z_[a];
+    slot_[a] = static_cast<int32_t>(s);
   }
 }
 
-int64_t BondGrid::cellkey(float x, float y, float z) {
-  const auto inreach = [](float c) { return std::isfinite(c) && std::fabs(c) < kGridReach; };
-  if (!inreach(x) || !inreach(y) || !inreach(z)) return kLoose;
-  const auto index = [](float c) { return static_cast<int64_t>(std::floor(c / kCellEdge)); };
-  return packed(index(x), index(y), index(z));
+// The atom changes places with the last atom its cell still holds.
+void BondGrid::remove(int32_t atom) {
+  const auto a = static_cast<size_t>(atom);
+  if (slot_[a] < 0) return;
+  const auto cell = static_cast<size_t>(cellof_[a]);
+  const auto last = static_cast<size_t>(cellstart_[cell] + --held_[cell]);
+  const auto freed = static_cast<size_t>(slot_[a]);
+  const int32_t moved = members_[last];
+  members_[freed] = moved;
+  mx_[freed] = mx_[last];
+  my_[freed] = my_[last];
+  mz_[freed] = mz_[last];
+  slot_[static_cast<size_t>(moved)] = static_cast<int32_t>(freed);
+  slot_[a] = -1;
 }
 
-const std::vector<int64_t>& BondGrid::neighbouroffsets() {
-  static const std::vector<int64_t> offsets = [] {
-    std::vector<int64_t> all;
-    for (int64_t i = -1; i <= 1; ++i) {
-      for (int64_t j = -1; j <= 1; ++j) {
-        for (int64_t k = -1; k <= 1; ++k) all.push_back(packed(i, j, k) - packed(0, 0, 0));
-      }
+void BondGrid::test(float x, float y, float z, int32_t cell, std::vector<int32_t>& found) const {
+  const auto first = static_cast<size_t>(cellstart_[static_cast<size_t>(cell)]);
+  const size_t end = first + static_cast<size_t>(held_[static_cast<size_t>(cell)]);
+  for (size_t s = first; s < end; ++s) {
+    if (squareddistance(x, y, z, mx_[s], my_[s], mz_[s]) < kBondLimit) found.push_back(members_[s]);
+  }
+}
+
+void BondGrid::bondedto(int32_t source, std::vector<int32_t>& found) const {
+  const auto s = static_cast<size_t>(source);
+  const float x = x_[s];
+  const float y = y_[s];
+  const float z = z_[s];
+  const int32_t cell = cellof_[s];
+  if (cell == offgrid_) {
+    for (int32_t every = 0; every <= offgrid_; ++every) test(x, y, z, every, found);
+    return;
+  }
+  const int32_t i = cell % nx_;
+  const int32_t j = cell / nx_ % ny_;
+  const int32_t k = cell / nx_ / ny_;
+  const int32_t left = std::max(i - 1, 0);
+  const int32_t right = std::min(i + 1, nx_ - 1);
+  for (int32_t c = std::max(k - 1, 0); c <= std::min(k + 1, nz_ - 1); ++c) {
+    for (int32_t b = std::max(j - 1, 0); b <= std::min(j + 1, ny_ - 1); ++b) {
+      const int32_t row = (c * ny_ + b) * nx_;
+      for (int32_t a = left; a <= right; ++a) test(x, y, z, row + a, found);
     }
-    return all;
-  }();
-  return offsets;
+  }
+  test(x, y, z, offgrid_, found);
 }

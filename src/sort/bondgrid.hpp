@@ -1,42 +1,40 @@
 // A grid of cubes over the atoms' coordinates, so that a source atom meets only the atoms
-// near it instead of the whole table.
+// near it instead of the whole table; atoms leave the grid once they are placed.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 class BondGrid {
  public:
-  // Indexes atoms 1..count by their coordinates (element 0 of each array is unused).
+  // Holds atoms 1..count with their coordinates (element 0 of each array is unused).
   BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
            int32_t count);
 
-  // Calls visit(atom) for every atom that may lie within bond reach of `atom`: at least all
-  // of them, the atom itself possibly included; the caller makes the exact test.
-  template <class Visit>
-  void nearby(int32_t atom, Visit&& visit) const {
-    const int64_t cell = cellof_[static_cast<size_t>(atom)];
-    if (cell == kLoose) {
-      for (int32_t other = 1; other <= count_; ++other) visit(other);
-      return;
-    }
-    for (const int64_t offset : neighbouroffsets()) {
-      if (const auto found = cells_.find(cell + offset); found != cells_.end()) {
-        for (const int32_t other : found->second) visit(other);
-      }
-    }
-    for (const int32_t other : loose_) visit(other);
-  }
+  // Takes an atom out; it is never found again.
+  void remove(int32_t atom);
+
+  // The atoms still held whose squared distance from `source` is below 4.0, in no
+  // particular order.
+  void bondedto(int32_t source, std::vector<int32_t>& found) const;
 
  private:
-  static constexpr int64_t kLoose = INT64_MIN;
-  static const std::vector<int64_t>& neighbouroffsets();
-  static int64_t cellkey(float x, float y, float z);
+  void layout();
+  void fill();
+  // Tests the members held in the cell's stretch.
+  void test(float x, float y, float z, int32_t cell, std::vector<int32_t>& found) const;
 
+  std::span<const float> x_, y_, z_;
   int32_t count_;
-  std::vector<int64_t> cellof_;
-  std::unordered_map<int64_t, std::vector<int32_t>> cells_;
-  std::vector<int32_t> loose_;  // atoms off the grid, met by every source
+  double edge_ = 0.0;
+  double origin_[3] = {0.0, 0.0, 0.0};
+  int32_t nx_ = 1, ny_ = 1, nz_ = 1;
+  int32_t offgrid_ = 0;              // the cell number that stands for "off the grid"
+  std::vector<int32_t> cellof_;      // by atom
+  std::vector<int32_t> cellstart_;   // by cell: its first slot
+  std::vector<int32_t> held_;        // by cell: how many of its atoms are still held; they stand first
+  std::vector<int32_t> members_;     // atoms by slot, ordered by cell
+  std::vector<float> mx_, my_, mz_;  // their coordinates
+  std::vector<int32_t> slot_;        // by atom
 };

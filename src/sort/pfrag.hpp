@@ -6,8 +6,10 @@
 
 class SortPass;
 
+// Within a pass, `istart` names the start atom by its position when the pass began; the
+// fragment is placed behind the atoms placed before it, which is position `ipos`.
 void pfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t ilist,
            SortPass& pass);
 
-// The same for a caller without a pass of its own: the pass is made over the table as it stands.
+// The same on its own: the table is reordered at once.
 void pfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t ilist);

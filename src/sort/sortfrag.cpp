@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -27,41 +28,39 @@ int32_t firstpass(int32_t ilist) {
     for (;;) {
       ++nfrag;
       int32_t ilast = 0;
-      pfrag(last + 1, last + 1, ilast, nfrag, ilist, pass);
+      pfrag(pass.firstunplaced(), last + 1, ilast, nfrag, ilist, pass);
       last = ilast;
       if (par.natom - last <= kLeftOverLimit) break;
     }
+    pass.finish();
   }
   io::write(6, "(/'  >> Remaining',i3,' atoms are NOT devided',' to any fragment.')", par.natom - last);
   io::write(6, "( '     These atoms have no fragment nunber.')");
   return nfrag;
 }
 
-// The atoms of every fragment number, each list in ascending order of position. Records only
-// move by rearrangements that keep the order of the atoms they do not take, and an atom only
-// ever leaves a number that is still to come, so a list stays in order once the atoms that
-// left it are passed over.
+// The atoms of every fragment number in the order they stand. An atom only ever leaves a
+// number that is still to come, and the atoms not yet re-sorted keep their order, so a list
+// stays in order once the atoms that left it are passed over.
 class FragmentMembers {
  public:
-  FragmentMembers(int32_t nfrag, const SortPass& pass) : pass_(pass), members_(static_cast<size_t>(nfrag) + 1) {
-    for (int32_t p = 1; p <= par.natom; ++p) {
-      const int32_t k = par.ifrag[static_cast<size_t>(p)];
-      if (k >= 1 && k <= nfrag) members_[static_cast<size_t>(k)].push_back(pass.atomat(p));
+  explicit FragmentMembers(int32_t nfrag) : members_(static_cast<size_t>(nfrag) + 1) {
+    for (int32_t atom = 1; atom <= par.natom; ++atom) {
+      const int32_t k = par.ifrag[static_cast<size_t>(atom)];
+      if (k >= 1 && k <= nfrag) members_[static_cast<size_t>(k)].push_back(atom);
     }
   }
 
-  // Positions of the atoms that carry number k now, ascending.
-  std::vector<int32_t> positions(int32_t k) const {
+  // The atoms that carry number k now.
+  std::vector<int32_t> atoms(int32_t k) const {
     std::vector<int32_t> found;
-    for (const int32_t atom : members_[static_cast<size_t>(k)]) {
-      const int32_t p = pass_.position(atom);
-      if (par.ifrag[static_cast<size_t>(p)] == k) found.push_back(p);
-    }
+    std::copy_if(members_[static_cast<size_t>(k)].begin(), members_[static_cast<size_t>(k)].end(),
+                 std::back_inserter(found),
+                 [k](int32_t atom) { return par.ifrag[static_cast<size_t>(atom)] == k; });
     return found;
   }
 
  private:
-  const SortPass& pass_;
   std::vector<std::vector<int32_t>> members_;
 };
 
@@ -70,82 +69,87 @@ void reportskipped(int32_t k, int32_t count) {
   io::write(6, "( '     This fragment will NOT BE sorted. Sorry.')");
 }
 
-// The member farthest from the members' centre; the lowest position wins a tie, and the
-// first member stands in when no member lies away from the centre.
-int32_t farthestatom(const std::vector<int32_t>& positions) {
+// The member farthest from the members' centre; the first wins a tie, and the first member
+// stands in when no member lies away from the centre.
+int32_t farthestatom(const std::vector<int32_t>& atoms) {
   float sumx = 0.0f;
   float sumy = 0.0f;
   float sumz = 0.0f;
-  for (const int32_t p : positions) {
-    sumx = sumx + par.x[static_cast<size_t>(p)];
-    sumy = sumy + par.y[static_cast<size_t>(p)];
-    sumz = sumz + par.z[static_cast<size_t>(p)];
+  for (const int32_t atom : atoms) {
+    sumx = sumx + par.x[static_cast<size_t>(atom)];
+    sumy = sumy + par.y[static_cast<size_t>(atom)];
+    sumz = sumz + par.z[static_cast<size_t>(atom)];
   }
-  const auto count = static_cast<float>(positions.size());
+  const auto count = static_cast<float>(atoms.size());
   const float cx = sumx / count;
   const float cy = sumy / count;
   const float cz = sumz / count;
   float largest = 0.0f;
-  int32_t start = positions.front();
-  for (const int32_t p : positions) {
-    const auto a = static_cast<size_t>(p);
+  int32_t start = atoms.front();
+  for (const int32_t atom : atoms) {
+    const auto a = static_cast<size_t>(atom);
     const float d2 = squareddistance(par.x[a], par.y[a], par.z[a], cx, cy, cz);
     if (d2 > largest) {
       largest = d2;
-      start = p;
+      start = atom;
     }
   }
   return start;
 }
 
-// The unbroken run of positions with number k from the first one on.
-std::vector<int32_t> fragmentrun(int32_t k, const std::vector<int32_t>& positions) {
+// The unbroken run of atoms with number k, from the first one on, in the order they stand.
+std::vector<int32_t> fragmentrun(int32_t k, const std::vector<int32_t>& atoms, SortPass& pass) {
   std::vector<int32_t> run;
-  for (int32_t p = positions.empty() ? par.natom + 1 : positions.front();
-       p <= par.natom && par.ifrag[static_cast<size_t>(p)] == k; ++p) {
-    run.push_back(p);
+  for (int32_t atom = atoms.empty() ? par.natom + 1 : atoms.front();
+       atom <= par.natom && par.ifrag[static_cast<size_t>(atom)] == k; atom = pass.nextunplaced(atom)) {
+    run.push_back(atom);
   }
   return run;
 }
 
-std::optional<int32_t> namedatom(const std::vector<int32_t>& run) {
+// The atom the user names. The re-sorted atoms stand first in the table, so a name that one
+// of them carries is the first match; such a name is passed over.
+std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass& pass) {
   std::vector<io::Item> names;
-  for (const int32_t p : run) names.push_back(io::item(cha.aname[static_cast<size_t>(p)]));
+  names.reserve(run.size());
+  for (const int32_t atom : run) names.push_back(io::item(cha.aname[static_cast<size_t>(atom)]));
   io::writeitems(6, "(5x,10a6)", names);
   io::write(6, "( /'    INPUT START ATOM ([Cr]=Atom having the ','LONGEST vector)',2h: $)");
   Name name{};
   io::read(5, "(a)", name);
-  const auto first = cha.aname.begin() + 1;
-  const auto found = std::find(first, first + par.natom, name);
-  if (found == first + par.natom) return std::nullopt;
-  return static_cast<int32_t>(found - cha.aname.begin());
+  std::optional<int32_t> first;
+  for (int32_t atom = 1; atom <= par.natom; ++atom) {
+    if (cha.aname[static_cast<size_t>(atom)] != name) continue;
+    if (pass.placed(atom)) return std::nullopt;
+    if (!first) first = atom;
+  }
+  return first;
 }
 
 void secondpass(int32_t nfrag, int32_t ilist, int32_t imode) {
   SortPass pass;
-  const FragmentMembers members(nfrag, pass);
+  const FragmentMembers members(nfrag);
   int32_t last = 0;
   for (int32_t k = 1; k <= nfrag; ++k) {
-    const std::vector<int32_t> positions = members.positions(k);
+    const std::vector<int32_t> atoms = members.atoms(k);
     std::optional<int32_t> start;
     if (imode != 0) {
       io::write(6, "(//'  :: ATOMS of FRAGMENT',i2)", k);
-      const std::vector<int32_t> run = fragmentrun(k, positions);
+      const std::vector<int32_t> run = fragmentrun(k, atoms, pass);
       if (static_cast<int32_t>(run.size()) <= kSmallFragment) {
         reportskipped(k, static_cast<int32_t>(run.size()));
         continue;
       }
-      start = namedatom(run);
-      // A name of an atom already re-sorted in this pass is passed over.
-      if (start && *start <= last) start.reset();
-    } else if (static_cast<int32_t>(positions.size()) <= kSmallFragment) {
-      reportskipped(k, static_cast<int32_t>(positions.size()));
+      start = namedatom(run, pass);
+    } else if (static_cast<int32_t>(atoms.size()) <= kSmallFragment) {
+      reportskipped(k, static_cast<int32_t>(atoms.size()));
       continue;
     }
     int32_t ilast = 0;
-    pfrag(start ? *start : farthestatom(positions), last + 1, ilast, k, ilist, pass);
+    pfrag(start ? *start : farthestatom(atoms), last + 1, ilast, k, ilist, pass);
     last = ilast;
   }
+  pass.finish();
 }
 
 }  // namespace

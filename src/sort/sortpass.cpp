@@ -1,56 +1,65 @@
-// The pass bookkeeping. Rearranging a stretch costs the stretch, not the table behind it.
+// The pass bookkeeping.
 #include "sort/sortpass.hpp"
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 #include "model/blocks.hpp"
-#include "model/recordmove.hpp"
-#include "sort/bondtest.hpp"
 
-namespace {
-std::vector<float> coordinates(const std::array<float, kSlots>& values) {
-  return {values.begin(), values.begin() + par.natom + 1};
-}
-}  // namespace
-
-SortPass::SortPass()
-    : x_(coordinates(par.x)),
-      y_(coordinates(par.y)),
-      z_(coordinates(par.z)),
-      grid_(x_, y_, z_, par.natom),
-      positionof_(static_cast<size_t>(par.natom) + 1),
-      atomat_(static_cast<size_t>(par.natom) + 1),
-      joined_(static_cast<size_t>(par.natom) + 1, 0) {
-  std::iota(positionof_.begin(), positionof_.end(), 0);
-  std::iota(atomat_.begin(), atomat_.end(), 0);
+SortPass::SortPass(int32_t firstfree)
+    : grid_(par.x, par.y, par.z, par.natom),
+      placed_(static_cast<size_t>(par.natom) + 2, false),
+      skip_(static_cast<size_t>(par.natom) + 2) {
+  std::iota(skip_.begin(), skip_.end(), 0);
+  for (int32_t atom = 1; atom < firstfree && atom <= par.natom; ++atom) place(atom);
 }
 
-std::vector<int32_t> SortPass::newneighbours(int32_t source, int32_t ipos) const {
-  const auto s = static_cast<size_t>(source);
-  std::vector<int32_t> found;
-  grid_.nearby(source, [&](int32_t atom) {
-    const auto a = static_cast<size_t>(atom);
-    if (injoinedfragment(atom) || position(atom) < ipos) return;
-    if (squareddistance(x_[s], y_[s], z_[s], x_[a], y_[a], z_[a]) < kBondLimit) found.push_back(atom);
-  });
-  std::sort(found.begin(), found.end(),
-            [&](int32_t a, int32_t b) { return position(a) < position(b); });
+void SortPass::place(int32_t atom) {
+  placed_[static_cast<size_t>(atom)] = true;
+  order_.push_back(atom);
+  skip_[static_cast<size_t>(atom)] = atom + 1;
+  grid_.remove(atom);
+}
+
+// Follows the skips to the next unplaced atom, shortening the path on the way back.
+int32_t SortPass::nextfree(int32_t atom) {
+  int32_t found = atom;
+  while (skip_[static_cast<size_t>(found)] != found) found = skip_[static_cast<size_t>(found)];
+  while (skip_[static_cast<size_t>(atom)] != found) {
+    const int32_t next = skip_[static_cast<size_t>(atom)];
+    skip_[static_cast<size_t>(atom)] = found;
+    atom = next;
+  }
   return found;
 }
 
-void SortPass::bringforward(int32_t from, int32_t to, std::span<const int32_t> front) {
-  std::vector<int32_t> order(front.begin(), front.end());
-  for (int32_t p = from; p <= to; ++p) {
-    if (!injoinedfragment(atomat(p))) order.push_back(atomat(p));
+void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const {
+  found.clear();
+  grid_.bondedto(source, found);
+  std::sort(found.begin(), found.end());
+}
+
+// Each array of the table is gathered into its new order on its own, which keeps the
+// copying close together in memory.
+void SortPass::finish() {
+  std::vector<int32_t> order = order_;
+  for (int32_t atom = 1; atom <= par.natom; ++atom) {
+    if (!placed(atom)) order.push_back(atom);
   }
-  std::vector<AtomRecord> records;
-  records.reserve(order.size());
-  for (const int32_t atom : order) records.push_back(getrecord(position(atom)));
-  for (size_t i = 0; i < order.size(); ++i) {
-    const auto p = from + static_cast<int32_t>(i);
-    putrecord(p, records[i]);
-    atomat_[static_cast<size_t>(p)] = order[i];
-    positionof_[static_cast<size_t>(order[i])] = p;
-  }
+  const auto reorder = [&order](auto& values) {
+    using Value = typename std::decay_t<decltype(values)>::value_type;
+    std::vector<Value> gathered;
+    gathered.reserve(order.size());
+    for (const int32_t atom : order) gathered.push_back(values[static_cast<size_t>(atom)]);
+    std::copy(gathered.begin(), gathered.end(), values.begin() + 1);
+  };
+  reorder(par.sof);
+  reorder(par.x);
+  reorder(par.y);
+  reorder(par.z);
+  reorder(par.uiso);
+  reorder(par.isfac);
+  reorder(par.ifrag);
+  reorder(cha.aname);
 }

@@ -1,39 +1,42 @@
-// What one sorting pass keeps beside the table: which atom stands where, the grid that
-// finds near atoms, and which atoms the fragment being grown holds already.
+// One sorting pass over the table. The order in which fragments are placed is kept aside and
+// given to the records when the pass ends, so that placing a fragment costs the fragment and
+// not the table behind it. Until then every record stays where it stood when the pass
+// began, and an atom is known by that position.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "sort/bondgrid.hpp"
 
-// Atoms are known by their position when the pass starts (their id); records move, ids do not.
 class SortPass {
  public:
-  SortPass();  // over the table 1..natom as it stands
+  // Over the table 1..natom; the atoms in front of `firstfree` count as placed already.
+  explicit SortPass(int32_t firstfree = 1);
 
-  int32_t position(int32_t atom) const { return positionof_[static_cast<size_t>(atom)]; }
-  int32_t atomat(int32_t position) const { return atomat_[static_cast<size_t>(position)]; }
+  bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)]; }
+  int32_t placedcount() const { return static_cast<int32_t>(order_.size()); }
 
-  // The new neighbours of `source` among the atoms at `ipos` and behind that are not yet in
-  // the fragment, in ascending order of their positions.
-  std::vector<int32_t> newneighbours(int32_t source, int32_t ipos) const;
+  // The unplaced atoms keep the order they had, behind the placed ones: these give the
+  // first of them and the one that follows an unplaced atom (natom + 1 when there is none).
+  int32_t firstunplaced() { return nextfree(1); }
+  int32_t nextunplaced(int32_t atom) { return nextfree(atom + 1); }
 
-  void startfragment() { ++fragment_; }
-  void join(int32_t atom) { joined_[static_cast<size_t>(atom)] = fragment_; }
+  // Appends an atom to the placed ones.
+  void place(int32_t atom);
 
-  // Rearranges positions from..to: the atoms of the fragment being grown (`front`, all
-  // joined and standing in that stretch) first and in the given order, then the other
-  // records of the stretch in the order they stood.
-  void bringforward(int32_t from, int32_t to, std::span<const int32_t> front);
+  // The unplaced atoms bonded to `source`, in the order they stand.
+  void newneighbours(int32_t source, std::vector<int32_t>& found) const;
+
+  // Gives the records their new order: the placed atoms as they were placed, then the
+  // others in the order they stood.
+  void finish();
 
  private:
-  bool injoinedfragment(int32_t atom) const { return joined_[static_cast<size_t>(atom)] == fragment_; }
+  int32_t nextfree(int32_t atom);
 
-  std::vector<float> x_, y_, z_;  // coordinates by atom
   BondGrid grid_;
-  std::vector<int32_t> positionof_, atomat_;
-  std::vector<uint32_t> joined_;  // the fragment an atom joined last, by count
-  uint32_t fragment_ = 0;
+  std::vector<bool> placed_;
+  std::vector<int32_t> order_;
+  std::vector<int32_t> skip_;  // by atom: an atom at or behind which the next unplaced one stands
 };
