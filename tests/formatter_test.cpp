@@ -29,6 +29,22 @@ std::array<char, N> chars(std::string_view text) {
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
 
+std::string realfield(float value, int32_t width, int32_t decimals) {
+  std::string field;
+  io::putreal(field, value, width, decimals);
+  return field;
+}
+std::string integerfield(int32_t value, int32_t width) {
+  std::string field;
+  io::putinteger(field, value, width);
+  return field;
+}
+std::string textfield(std::string_view value, int32_t width) {
+  std::string field;
+  io::puttext(field, value, width);
+  return field;
+}
+
 struct RealCase {
   float value;
   int32_t width, decimals;
@@ -55,24 +71,24 @@ TEST(RealField, RoundsTheStoredValueToNearestTiesToEven) {
       {1.0e-40f, 10, 5, "   0.00000"},   {-1.0e-40f, 10, 5, "  -0.00000"},
   };
   for (const RealCase& c : cases) {
-    EXPECT_EQ(io::realfield(c.value, c.width, c.decimals), c.expected) << c.value;
+    EXPECT_EQ(realfield(c.value, c.width, c.decimals), c.expected) << c.value;
   }
 }
 
 TEST(IntegerField, RightJustifiesOrFillsWithAsterisks) {
-  EXPECT_EQ(io::integerfield(12, 4), "  12");
-  EXPECT_EQ(io::integerfield(-5, 3), " -5");
-  EXPECT_EQ(io::integerfield(0, 2), " 0");
-  EXPECT_EQ(io::integerfield(12345, 4), "****");
-  EXPECT_EQ(io::integerfield(100, 2), "**");
-  EXPECT_EQ(io::integerfield(-10, 2), "**");
-  EXPECT_EQ(io::integerfield(std::numeric_limits<int32_t>::min(), 11), "-2147483648");
+  EXPECT_EQ(integerfield(12, 4), "  12");
+  EXPECT_EQ(integerfield(-5, 3), " -5");
+  EXPECT_EQ(integerfield(0, 2), " 0");
+  EXPECT_EQ(integerfield(12345, 4), "****");
+  EXPECT_EQ(integerfield(100, 2), "**");
+  EXPECT_EQ(integerfield(-10, 2), "**");
+  EXPECT_EQ(integerfield(std::numeric_limits<int32_t>::min(), 11), "-2147483648");
 }
 
 TEST(TextField, CutsOrPadsOnTheLeft) {
-  EXPECT_EQ(io::textfield("C1_TOL12    ", 6), "C1_TOL");
-  EXPECT_EQ(io::textfield("TOL ", 0), "TOL ");
-  EXPECT_EQ(io::textfield("ab", 5), "   ab");
+  EXPECT_EQ(textfield("C1_TOL12    ", 6), "C1_TOL");
+  EXPECT_EQ(textfield("TOL ", 0), "TOL ");
+  EXPECT_EQ(textfield("ab", 5), "   ab");
 }
 
 class Console : public testing::Test {
@@ -99,7 +115,7 @@ TEST_F(Console, RevertsToTheStartOfTheFormatForItemsLeftOver) {
   for (const int count : {10, 11, 23, 3, 0}) {
     for (int i = 1; i <= count; ++i) {
       if (i % 10 == 1) expected += blanks(5);
-      expected += (io::textfield(io::text(name(i)), 6));
+      expected += (textfield(io::text(name(i)), 6));
       if (i % 10 == 0 || i == count) expected += "\r\n";
     }
     if (count == 0) expected += "\r\n";
