@@ -29,6 +29,7 @@ struct Unit {
   bool ownsstream = false;  // opened here from a file name, so also closed here
   bool readonly = false;    // an existing output file that may be read but not written
   bool written = false;     // the first record has reached the output file
+  int terminal = -1;        // 1 when the stream is a terminal; found out on first use
   dev_t device = 0;
   ino_t inode = 0;
   std::vector<char> block{};  // input read ahead: block[at, filled) is still to come
@@ -107,6 +108,11 @@ void startoutputfile(Unit& unit, const std::source_location& where) {
   if (!unit.ownsstream || !isregularfile(fileno(unit.stream))) return;
   if (std::fflush(unit.stream) != 0 || ftruncate(fileno(unit.stream), 0) != 0) stopwitherrno(where, 2);
   std::rewind(unit.stream);
+}
+
+bool isterminal(Unit& unit) {
+  if (unit.terminal < 0) unit.terminal = isatty(fileno(unit.stream)) == 1 ? 1 : 0;
+  return unit.terminal == 1;
 }
 
 // The next stretch of input, up to and including a line feed; empty at the end of the unit.
@@ -197,7 +203,8 @@ void put(int32_t unit, std::string_view bytes, const std::source_location& where
 void putrecord(int32_t unit, std::string& record, const std::source_location& where) {
   record.append("\r\n");
   put(unit, record, where);
-  if (unit == 6 && isatty(fileno(consoleout.stream)) == 1) sendout(6);
+  // On a terminal each line shows as it is made; elsewhere output waits for the next prompt.
+  if (unit == 6 && isterminal(consoleout)) sendout(6);
 }
 
 void sendout(int32_t unit) { std::fflush(unitnumber(unit).stream); }

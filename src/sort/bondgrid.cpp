@@ -110,8 +110,13 @@ void BondGrid::remove(int32_t atom) {
 void BondGrid::test(float x, float y, float z, int32_t cell, std::vector<int32_t>& found) const {
   const auto first = static_cast<size_t>(cellstart_[static_cast<size_t>(cell)]);
   const size_t end = first + static_cast<size_t>(held_[static_cast<size_t>(cell)]);
+  // Plain pointers, so that adding to `found` cannot make the loop fetch them again.
+  const float* xs = mx_.data();
+  const float* ys = my_.data();
+  const float* zs = mz_.data();
+  const int32_t* atoms = members_.data();
   for (size_t s = first; s < end; ++s) {
-    if (squareddistance(x, y, z, mx_[s], my_[s], mz_[s]) < kBondLimit) found.push_back(members_[s]);
+    if (squareddistance(x, y, z, xs[s], ys[s], zs[s]) < kBondLimit) found.push_back(atoms[s]);
   }
 }
 
