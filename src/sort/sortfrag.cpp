@@ -4,7 +4,6 @@
 #include "sort/sortfrag.hpp"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <optional>
 #include <vector>

@@ -15,7 +15,6 @@ class SortPass {
   explicit SortPass(int32_t firstfree = 1);
 
   bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)]; }
-  int32_t placedcount() const { return static_cast<int32_t>(order_.size()); }
 
   // The unplaced atoms keep the order they had, behind the placed ones: these give the
   // first of them and the one that follows an unplaced atom (natom + 1 when there is none).
