@@ -44,7 +44,7 @@ void expectsameasplain(const Coordinates& at, std::mt19937& rng) {
   std::iota(order.begin(), order.end(), 1);
   std::shuffle(order.begin(), order.end(), rng);
   for (const int32_t removed : order) {
-    for (int32_t source = 1; source <= at.count(); source += 7) {
+    for (int32_t source = 1; source <= at.count(); source += 3) {
       std::vector<int32_t> found;
       grid.bondedto(source, found);
       std::sort(found.begin(), found.end());
@@ -60,14 +60,19 @@ TEST(BondGrid, FindsWhatThePlainTestFinds) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const auto uniform = [&rng](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 9; ++round) {
     Coordinates at;
-    const float spread = round % 3 == 0 ? 6.0f : round % 3 == 1 ? 1.0e5f : 2.5e6f;
-    for (int i = 0; i < 60; ++i) {
-      // Pairs near the bond length, sitting across cell walls wherever they fall.
+    // Packed atoms keep the smallest cells; the others spread over boxes far too big for them.
+    const float spread = round % 3 == 0 ? 5.0f : round % 3 == 1 ? 1.0e5f : 2.5e6f;
+    const int pairs = round % 3 == 0 ? 150 : 40;
+    for (int i = 0; i < pairs; ++i) {
+      // Pairs just inside and just outside the bond length along one axis, sitting across
+      // cell walls wherever they fall.
       const float a = uniform(-spread, spread), b = uniform(-spread, spread), c = uniform(-spread, spread);
+      const float apart = uniform(1.9f, 2.05f);
+      const int axis = i % 3;
       at.add(a, b, c);
-      at.add(a + uniform(-2.1f, 2.1f), b + uniform(-0.5f, 0.5f), c);
+      at.add(a + (axis == 0 ? apart : 0.0f), b + (axis == 1 ? apart : 0.0f), c + (axis == 2 ? apart : 0.0f));
     }
     at.add(2.0f, 0.0f, 0.0f);  // exactly 2.0 from the next one: not bonded
     at.add(0.0f, 0.0f, 0.0f);
