@@ -65,24 +65,32 @@ void BondGrid::fill() {
     const auto raw = static_cast<int32_t>(std::floor((static_cast<double>(c) - origin_[d]) / edge_));
     return std::clamp(raw, 0, extent - 1);
   };
-  cellstart_.assign(static_cast<size_t>(offgrid_) + 2, 0);
+  cellindex_.assign(cellof_.size(), {0, 0, 0});
+  stretches_.assign(static_cast<size_t>(offgrid_) + 1, Stretch{});
   for (int32_t atom = 1; atom <= count_; ++atom) {
     const auto a = static_cast<size_t>(atom);
-    cellof_[a] = ongrid(x_[a], y_[a], z_[a])
-                     ? (index(z_[a], 2, nz_) * ny_ + index(y_[a], 1, ny_)) * nx_ + index(x_[a], 0, nx_)
-                     : offgrid_;
-    ++cellstart_[static_cast<size_t>(cellof_[a]) + 1];
+    if (ongrid(x_[a], y_[a], z_[a])) {
+      cellindex_[a] = {index(x_[a], 0, nx_), index(y_[a], 1, ny_), index(z_[a], 2, nz_)};
+      cellof_[a] = (cellindex_[a][2] * ny_ + cellindex_[a][1]) * nx_ + cellindex_[a][0];
+    } else {
+      cellof_[a] = offgrid_;
+    }
+    ++stretches_[static_cast<size_t>(cellof_[a])].held;
   }
-  for (size_t c = 1; c < cellstart_.size(); ++c) cellstart_[c] += cellstart_[c - 1];
-  held_.assign(static_cast<size_t>(offgrid_) + 1, 0);
+  int32_t first = 0;
+  for (Stretch& stretch : stretches_) {
+    stretch.first = first;
+    first += stretch.held;
+    stretch.held = 0;
+  }
   members_.resize(static_cast<size_t>(count_));
   mx_.resize(members_.size());
   my_.resize(members_.size());
   mz_.resize(members_.size());
   for (int32_t atom = 1; atom <= count_; ++atom) {
     const auto a = static_cast<size_t>(atom);
-    const auto cell = static_cast<size_t>(cellof_[a]);
-    const auto s = static_cast<size_t>(cellstart_[cell] + held_[cell]++);
+    Stretch& stretch = stretches_[static_cast<size_t>(cellof_[a])];
+    const auto s = static_cast<size_t>(stretch.first + stretch.held++);
     members_[s] = atom;
     mx_[s] = x_[a];
     my_[s] = y_[a];
@@ -95,8 +103,8 @@ void BondGrid::fill() {
 void BondGrid::remove(int32_t atom) {
   const auto a = static_cast<size_t>(atom);
   if (slot_[a] < 0) return;
-  const auto cell = static_cast<size_t>(cellof_[a]);
-  const auto last = static_cast<size_t>(cellstart_[cell] + --held_[cell]);
+  Stretch& stretch = stretches_[static_cast<size_t>(cellof_[a])];
+  const auto last = static_cast<size_t>(stretch.first + --stretch.held);
   const auto freed = static_cast<size_t>(slot_[a]);
   const int32_t moved = members_[last];
   members_[freed] = moved;
@@ -107,39 +115,37 @@ void BondGrid::remove(int32_t atom) {
   slot_[a] = -1;
 }
 
-void BondGrid::test(float x, float y, float z, int32_t cell, std::vector<int32_t>& found) const {
-  const auto first = static_cast<size_t>(cellstart_[static_cast<size_t>(cell)]);
-  const size_t end = first + static_cast<size_t>(held_[static_cast<size_t>(cell)]);
-  // Plain pointers, so that adding to `found` cannot make the loop fetch them again.
-  const float* xs = mx_.data();
-  const float* ys = my_.data();
-  const float* zs = mz_.data();
-  const int32_t* atoms = members_.data();
-  for (size_t s = first; s < end; ++s) {
-    if (squareddistance(x, y, z, xs[s], ys[s], zs[s]) < kBondLimit) found.push_back(atoms[s]);
-  }
-}
-
+// One source meets the atoms of up to 27 cells; the loop over a cell is kept inline with
+// plain pointers, since most cells hold an atom or two and the calls would cost more.
 void BondGrid::bondedto(int32_t source, std::vector<int32_t>& found) const {
   const auto s = static_cast<size_t>(source);
   const float x = x_[s];
   const float y = y_[s];
   const float z = z_[s];
+  const float* xs = mx_.data();
+  const float* ys = my_.data();
+  const float* zs = mz_.data();
+  const int32_t* atoms = members_.data();
+  const auto test = [&](int32_t cell) {
+    const Stretch& stretch = stretches_[static_cast<size_t>(cell)];
+    const int32_t end = stretch.first + stretch.held;
+    for (int32_t m = stretch.first; m < end; ++m) {
+      if (squareddistance(x, y, z, xs[m], ys[m], zs[m]) < kBondLimit) found.push_back(atoms[m]);
+    }
+  };
   const int32_t cell = cellof_[s];
   if (cell == offgrid_) {
-    for (int32_t every = 0; every <= offgrid_; ++every) test(x, y, z, every, found);
+    for (int32_t every = 0; every <= offgrid_; ++every) test(every);
     return;
   }
-  const int32_t i = cell % nx_;
-  const int32_t j = cell / nx_ % ny_;
-  const int32_t k = cell / nx_ / ny_;
+  const auto [i, j, k] = cellindex_[s];
   const int32_t left = std::max(i - 1, 0);
   const int32_t right = std::min(i + 1, nx_ - 1);
   for (int32_t c = std::max(k - 1, 0); c <= std::min(k + 1, nz_ - 1); ++c) {
     for (int32_t b = std::max(j - 1, 0); b <= std::min(j + 1, ny_ - 1); ++b) {
       const int32_t row = (c * ny_ + b) * nx_;
-      for (int32_t a = left; a <= right; ++a) test(x, y, z, row + a, found);
+      for (int32_t a = left; a <= right; ++a) test(row + a);
     }
   }
-  test(x, y, z, offgrid_, found);
+  test(offgrid_);
 }

@@ -2,6 +2,7 @@
 // near it instead of the whole table; atoms leave the grid once they are placed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,8 +23,6 @@ class BondGrid {
  private:
   void layout();
   void fill();
-  // Tests the members held in the cell's stretch.
-  void test(float x, float y, float z, int32_t cell, std::vector<int32_t>& found) const;
 
   std::span<const float> x_, y_, z_;
   int32_t count_;
@@ -32,8 +31,13 @@ class BondGrid {
   int32_t nx_ = 1, ny_ = 1, nz_ = 1;
   int32_t offgrid_ = 0;              // the cell number that stands for "off the grid"
   std::vector<int32_t> cellof_;      // by atom
-  std::vector<int32_t> cellstart_;   // by cell: its first slot
-  std::vector<int32_t> held_;        // by cell: how many of its atoms are still held; they stand first
+  std::vector<std::array<int32_t, 3>> cellindex_;  // by atom: the cell's place along x, y, z
+  // By cell: its first slot, and how many of its atoms are still held (they stand first).
+  struct Stretch {
+    int32_t first = 0;
+    int32_t held = 0;
+  };
+  std::vector<Stretch> stretches_;
   std::vector<int32_t> members_;     // atoms by slot, ordered by cell
   std::vector<float> mx_, my_, mz_;  // their coordinates
   std::vector<int32_t> slot_;        // by atom
