@@ -32,6 +32,7 @@ struct Unit {
   int terminal = -1;        // 1 when the stream is a terminal; found out on first use
   dev_t device = 0;
   ino_t inode = 0;
+  std::vector<char> streambuffer{};  // the C stream's buffer, for files opened here
   std::vector<char> block{};  // input read ahead: block[at, filled) is still to come
   size_t at = 0;
   size_t filled = 0;
@@ -85,6 +86,10 @@ void connect(Unit& unit, int fd, const char* mode, const std::string& name) {
     close(fd);
     return;
   }
+  // Large buffers spare the file system many small transfers; the C library only takes a
+  // size along with a buffer of one's own.
+  unit.streambuffer.resize(kFileBlock);
+  std::setvbuf(unit.stream, unit.streambuffer.data(), _IOFBF, unit.streambuffer.size());
   unit.file = name;
   unit.ownsstream = true;
   unit.device = status.st_dev;
