@@ -132,7 +132,13 @@ struct Verdicts {
   }
 };
 
+// Only a full table (every shape at every size) can be held against the targets.
 void printtargets(const std::vector<std::vector<Measured>>& all) {
+  if (all.size() != kShapes.size() ||
+      std::any_of(all.begin(), all.end(),
+                  [](const std::vector<Measured>& sizes) { return sizes.size() != kSizes.size(); })) {
+    return;
+  }
   std::printf("\nTargets:\n");
   Verdicts verdicts;
   const Measured& network = all.front().back();
