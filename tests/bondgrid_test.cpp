@@ -1,15 +1,17 @@
-// The grid finds exactly the atoms that the plain bond test over the whole table finds,
-// wherever the atoms lie: packed, spread thin over a huge box, or off any grid.
+// The grid and the bond list find exactly the atoms that the plain bond test over the whole
+// table finds, wherever the atoms lie: packed, spread thin over a huge box, or off any grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "sort/bondgrid.hpp"
+#include "sort/bondlist.hpp"
 #include "sort/bondtest.hpp"
 
 namespace {
@@ -55,33 +57,102 @@ void expectsameasplain(const Coordinates& at, std::mt19937& rng) {
   }
 }
 
-TEST(BondGrid, FindsWhatThePlainTestFinds) {
-  std::mt19937 rng(11);
+// Round 0, 3, 6 packed, the others spread thin; each with pairs just inside and outside the
+// bond length across cell walls, atoms off the grid and a crowd on one spot.
+Coordinates testatoms(int round, std::mt19937& rng) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const auto uniform = [&rng](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+  Coordinates at;
+  // Packed atoms keep the smallest cells; the others spread over boxes far too big for them.
+  const float spread = round % 3 == 0 ? 5.0f : round % 3 == 1 ? 1.0e5f : 2.5e6f;
+  const int pairs = round % 3 == 0 ? 150 : 40;
+  for (int i = 0; i < pairs; ++i) {
+    // Pairs just inside and just outside the bond length along one axis, sitting across
+    // cell walls wherever they fall.
+    const float a = uniform(-spread, spread), b = uniform(-spread, spread), c = uniform(-spread, spread);
+    const float apart = uniform(1.9f, 2.05f);
+    const int axis = i % 3;
+    at.add(a, b, c);
+    at.add(a + (axis == 0 ? apart : 0.0f), b + (axis == 1 ? apart : 0.0f), c + (axis == 2 ? apart : 0.0f));
+  }
+  at.add(2.0f, 0.0f, 0.0f);  // exactly 2.0 from the next one: not bonded
+  at.add(0.0f, 0.0f, 0.0f);
+  at.add(nan, 0.0f, 0.0f);
+  at.add(inf, inf, 0.0f);
+  at.add(1.0e7f, 0.0f, 0.0f);
+  at.add(1.0e7f + 1.0f, 0.0f, 0.0f);  // bonded to the one before, both off the grid
+  at.add(999999.5f, 0.0f, 0.0f);       // on the grid, bonded to one just off it
+  at.add(1.0e6f, 0.0f, 0.0f);
+  for (int i = 0; i < 20; ++i) at.add(0.5f, 0.5f, 0.5f);  // a crowd on one spot
+  return at;
+}
+
+TEST(BondGrid, FindsWhatThePlainTestFinds) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 9; ++round) expectsameasplain(testatoms(round, rng), rng);
+}
+
+using Partners = std::vector<std::vector<int32_t>>;
+
+Partners plainpartners(const Coordinates& at) {
+  const std::vector<bool> none(at.x.size(), false);
+  Partners partners(at.x.size());
+  for (int32_t atom = 1; atom <= at.count(); ++atom) {
+    partners[static_cast<size_t>(atom)] = plainly(at, atom, none);
+    std::erase(partners[static_cast<size_t>(atom)], atom);
+  }
+  return partners;
+}
+
+Partners listed(const BondList& bonds, int32_t count) {
+  Partners partners(static_cast<size_t>(count) + 1);
+  for (int32_t atom = 1; atom <= count; ++atom) {
+    const auto found = bonds.partners(atom);
+    partners[static_cast<size_t>(atom)].assign(found.begin(), found.end());
+  }
+  return partners;
+}
+
+TEST(BondGrid, ListsEveryPairOnceUpToTheLimit) {
+  std::mt19937 rng(12);
   for (int round = 0; round < 9; ++round) {
-    Coordinates at;
-    // Packed atoms keep the smallest cells; the others spread over boxes far too big for them.
-    const float spread = round % 3 == 0 ? 5.0f : round % 3 == 1 ? 1.0e5f : 2.5e6f;
-    const int pairs = round % 3 == 0 ? 150 : 40;
-    for (int i = 0; i < pairs; ++i) {
-      // Pairs just inside and just outside the bond length along one axis, sitting across
-      // cell walls wherever they fall.
-      const float a = uniform(-spread, spread), b = uniform(-spread, spread), c = uniform(-spread, spread);
-      const float apart = uniform(1.9f, 2.05f);
-      const int axis = i % 3;
-      at.add(a, b, c);
-      at.add(a + (axis == 0 ? apart : 0.0f), b + (axis == 1 ? apart : 0.0f), c + (axis == 2 ? apart : 0.0f));
+    const Coordinates at = testatoms(round, rng);
+    const BondGrid grid(at.x, at.y, at.z, at.count());
+    std::vector<AtomPair> pairs;
+    ASSERT_TRUE(grid.allpairs(100000, pairs));
+    Partners partners(at.x.size());
+    for (const auto& [a, b] : pairs) {
+      partners[static_cast<size_t>(a)].push_back(b);
+      partners[static_cast<size_t>(b)].push_back(a);
     }
-    at.add(2.0f, 0.0f, 0.0f);  // exactly 2.0 from the next one: not bonded
-    at.add(0.0f, 0.0f, 0.0f);
-    at.add(nan, 0.0f, 0.0f);
-    at.add(inf, inf, 0.0f);
-    at.add(1.0e7f, 0.0f, 0.0f);
-    at.add(1.0e7f + 1.0f, 0.0f, 0.0f);  // bonded to the one before, both off the grid
-    for (int i = 0; i < 20; ++i) at.add(0.5f, 0.5f, 0.5f);  // a crowd on one spot
-    expectsameasplain(at, rng);
+    for (auto& list : partners) std::sort(list.begin(), list.end());
+    EXPECT_EQ(partners, plainpartners(at)) << "round " << round;
+    // The crowd alone has 190 pairs.
+    EXPECT_FALSE(grid.allpairs(pairs.size() - 1, pairs));
+    EXPECT_FALSE(grid.allpairs(150, pairs));
+  }
+}
+
+// The lists come out ascending, and stay so for the atoms' new places after any reordering.
+TEST(BondList, HoldsEveryBondInAscendingOrderAfterAnyReordering) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 9; ++round) {
+    const Coordinates at = testatoms(round, rng);
+    std::optional<BondList> bonds = BondList::find(at.x, at.y, at.z, at.count(), 100000);
+    ASSERT_TRUE(bonds);
+    EXPECT_EQ(listed(*bonds, at.count()), plainpartners(at));
+    std::vector<int32_t> order(static_cast<size_t>(at.count()));
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), rng);
+    Coordinates moved;
+    for (const int32_t atom : order) {
+      const auto a = static_cast<size_t>(atom);
+      moved.add(at.x[a], at.y[a], at.z[a]);
+    }
+    bonds->renumber(order);
+    EXPECT_EQ(listed(*bonds, at.count()), plainpartners(moved)) << "round " << round;
+    EXPECT_FALSE(BondList::find(at.x, at.y, at.z, at.count(), 150));
   }
 }
 

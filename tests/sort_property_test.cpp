@@ -437,6 +437,25 @@ TEST_F(SortPropertyTest, WholeSortingMatchesTheStraightforwardOne) {
   expectallpathsseen();
 }
 
+// So many atoms on one spot that keeping every bond would cost too much: the passes search a
+// grid instead, with the same outcome.
+TEST_F(SortPropertyTest, PiledAtomsMatchTheStraightforwardOne) {
+  constexpr int32_t kPiled = 200;
+  for (uint32_t seed = 501; seed <= 530; ++seed) {
+    Rng rng(seed);
+    std::vector<Atom> atoms = makegroups(rng);
+    const Point spot{uniform(rng, -5.0f, 5.0f), uniform(rng, -5.0f, 5.0f), 0.5f};
+    atoms.insert(atoms.end(), kPiled, Atom{spot, 7});  // makegroups numbers groups 0..6
+    storeinorder(rng, atoms);
+    loadrandomtable(atoms, makenames(rng, atoms.size()), rng);
+    const int32_t imode = chance(rng, 0.5) ? 1 : 0;
+    const std::string answers = imode != 0 ? scriptanswers(rng) : "\n";
+    const Comparison compared = comparesortings(
+        answers, [&](int32_t&) { sortfrag(0, imode); }, [&](int32_t&) { referencesortfrag(0, imode); });
+    ASSERT_EQ(compared.difference, "") << "seed " << seed << ", imode " << imode;
+  }
+}
+
 // One fragment grown from any start atom behind any insertion position, with atoms in front
 // of it that lie within bond distance and fragment numbers already set.
 TEST_F(SortPropertyTest, OneFragmentMatchesTheStraightforwardOne) {

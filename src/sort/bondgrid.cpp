@@ -149,3 +149,61 @@ void BondGrid::bondedto(int32_t source, std::vector<int32_t>& found) const {
   }
   test(offgrid_);
 }
+
+// One past the last slot of a cell, whatever it has lost.
+int32_t BondGrid::slotend(int32_t cell) const {
+  return cell == offgrid_ ? count_ : stretches_[static_cast<size_t>(cell) + 1].first;
+}
+
+// The pairs the atom in slot `s` forms with the atoms in slots from..to-1.
+void BondGrid::pairsof(int32_t s, int32_t from, int32_t to, std::vector<AtomPair>& found) const {
+  const auto t = static_cast<size_t>(s);
+  const float x = mx_[t];
+  const float y = my_[t];
+  const float z = mz_[t];
+  for (auto m = static_cast<size_t>(from); m < static_cast<size_t>(to); ++m) {
+    if (squareddistance(x, y, z, mx_[m], my_[m], mz_[m]) < kBondLimit) {
+      found.emplace_back(members_[t], members_[m]);
+    }
+  }
+}
+
+// The pairs an atom of `cell` forms with the atoms behind it in its own cell, in the next
+// cell along x, and in the cells of the row above and of the three rows of the next layer:
+// half of the 26 neighbours, so that every pair is met once. The cells of one row stand in
+// consecutive slots, so each row is one stretch of slots. Stops once there are more than `most`.
+void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<AtomPair>& found) const {
+  const int32_t i = cell % nx_;
+  const int32_t j = cell / nx_ % ny_;
+  const int32_t k = cell / (nx_ * ny_);
+  const int32_t left = std::max(i - 1, 0) - i;
+  const int32_t right = std::min(i + 1, nx_ - 1) - i;
+  constexpr std::array<std::array<int32_t, 2>, 4> kRowsAhead{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+  std::array<std::pair<int32_t, int32_t>, 4> rows{};
+  size_t nrows = 0;
+  for (const auto& [dj, dk] : kRowsAhead) {
+    if (j + dj < 0 || j + dj >= ny_ || k + dk >= nz_) continue;
+    const int32_t middle = cell + (dk * ny_ + dj) * nx_;
+    rows[nrows++] = {stretches_[static_cast<size_t>(middle + left)].first, slotend(middle + right)};
+  }
+  const int32_t rowend = slotend(cell + right);
+  for (int32_t s = stretches_[static_cast<size_t>(cell)].first; s < slotend(cell); ++s) {
+    pairsof(s, s + 1, rowend, found);
+    for (size_t r = 0; r < nrows; ++r) pairsof(s, rows[r].first, rows[r].second, found);
+    if (found.size() > most) return;
+  }
+}
+
+bool BondGrid::allpairs(size_t most, std::vector<AtomPair>& found) const {
+  found.clear();
+  for (int32_t cell = 0; cell < offgrid_; ++cell) {
+    pairswithin(cell, most, found);
+    if (found.size() > most) return false;
+  }
+  // An atom off the grid meets every atom before it.
+  for (int32_t s = stretches_[static_cast<size_t>(offgrid_)].first; s < count_; ++s) {
+    pairsof(s, 0, s, found);
+    if (found.size() > most) return false;
+  }
+  return true;
+}

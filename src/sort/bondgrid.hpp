@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
+
+using AtomPair = std::pair<int32_t, int32_t>;
 
 class BondGrid {
  public:
@@ -20,9 +23,17 @@ class BondGrid {
   // particular order.
   void bondedto(int32_t source, std::vector<int32_t>& found) const;
 
+  // Every pair of atoms whose squared distance is below 4.0, each pair once, in no particular
+  // order. Gives up and returns false as soon as there are more than `most`. Only for a grid
+  // that has not lost an atom yet.
+  bool allpairs(size_t most, std::vector<AtomPair>& found) const;
+
  private:
   void layout();
   void fill();
+  int32_t slotend(int32_t cell) const;
+  void pairsof(int32_t s, int32_t from, int32_t to, std::vector<AtomPair>& found) const;
+  void pairswithin(int32_t cell, size_t most, std::vector<AtomPair>& found) const;
 
   std::span<const float> x_, y_, z_;
   int32_t count_;

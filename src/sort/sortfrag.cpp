@@ -10,6 +10,7 @@
 
 #include "model/blocks.hpp"
 #include "run/statements.hpp"
+#include "sort/bondlist.hpp"
 #include "sort/bondtest.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortpass.hpp"
@@ -18,12 +19,16 @@ namespace {
 
 constexpr int32_t kLeftOverLimit = 25;
 constexpr int32_t kSmallFragment = 29;
+// Real structures have a few bonds per atom; far more means atoms piled up, and then each
+// pass searches a grid instead of keeping every bond.
+constexpr size_t kMostBondsPerAtom = 8;
+constexpr size_t kMostBondsAnyway = 4096;
 
-int32_t firstpass(int32_t ilist) {
+int32_t firstpass(int32_t ilist, BondList* bonds) {
   int32_t nfrag = 0;
   int32_t last = 0;
   if (par.natom > 0) {
-    SortPass pass;
+    SortPass pass(1, bonds);
     for (;;) {
       ++nfrag;
       int32_t ilast = 0;
@@ -125,8 +130,8 @@ std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass
   return first;
 }
 
-void secondpass(int32_t nfrag, int32_t ilist, int32_t imode) {
-  SortPass pass;
+void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, BondList* bonds) {
+  SortPass pass(1, bonds);
   const FragmentMembers members(nfrag);
   int32_t last = 0;
   for (int32_t k = 1; k <= nfrag; ++k) {
@@ -154,8 +159,11 @@ void secondpass(int32_t nfrag, int32_t ilist, int32_t imode) {
 }  // namespace
 
 void sortfrag(int32_t ilist, int32_t imode) {
-  const int32_t nfrag = firstpass(ilist);
+  std::optional<BondList> bonds = BondList::find(
+      par.x, par.y, par.z, par.natom, kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway);
+  BondList* known = bonds ? &*bonds : nullptr;
+  const int32_t nfrag = firstpass(ilist, known);
   io::write(6, "(///'   ------- OK? : ',$)");
   io::read(5, "(a)");
-  secondpass(nfrag, ilist, imode);
+  secondpass(nfrag, ilist, imode, known);
 }

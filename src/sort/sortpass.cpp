@@ -2,15 +2,17 @@
 #include "sort/sortpass.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <type_traits>
 
 #include "model/blocks.hpp"
 
-SortPass::SortPass(int32_t firstfree)
-    : grid_(par.x, par.y, par.z, par.natom),
+SortPass::SortPass(int32_t firstfree, BondList* bonds)
+    : bonds_(bonds),
       placed_(static_cast<size_t>(par.natom) + 2, false),
       skip_(static_cast<size_t>(par.natom) + 2) {
+  if (bonds_ == nullptr) grid_.emplace(par.x, par.y, par.z, par.natom);
   std::iota(skip_.begin(), skip_.end(), 0);
   for (int32_t atom = 1; atom < firstfree && atom <= par.natom; ++atom) place(atom);
 }
@@ -19,7 +21,7 @@ void SortPass::place(int32_t atom) {
   placed_[static_cast<size_t>(atom)] = true;
   order_.push_back(atom);
   skip_[static_cast<size_t>(atom)] = atom + 1;
-  grid_.remove(atom);
+  if (grid_) grid_->remove(atom);
 }
 
 // Follows the skips to the next unplaced atom, shortening the path on the way back.
@@ -36,7 +38,12 @@ int32_t SortPass::nextfree(int32_t atom) {
 
 void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const {
   found.clear();
-  grid_.bondedto(source, found);
+  if (bonds_ != nullptr) {
+    std::ranges::copy_if(bonds_->partners(source), std::back_inserter(found),
+                         [this](int32_t atom) { return !placed(atom); });
+    return;
+  }
+  grid_->bondedto(source, found);
   std::sort(found.begin(), found.end());
 }
 
@@ -62,4 +69,5 @@ void SortPass::finish() {
   reorder(par.isfac);
   reorder(par.ifrag);
   reorder(cha.aname);
+  if (bonds_ != nullptr) bonds_->renumber(order);
 }

@@ -5,14 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sort/bondgrid.hpp"
+#include "sort/bondlist.hpp"
 
 class SortPass {
  public:
   // Over the table 1..natom; the atoms in front of `firstfree` count as placed already.
-  explicit SortPass(int32_t firstfree = 1);
+  // Bonds are looked up in `bonds` when it is given (and renumbered with the table when the
+  // pass ends), or else searched for in a grid.
+  explicit SortPass(int32_t firstfree = 1, BondList* bonds = nullptr);
 
   bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)]; }
 
@@ -27,14 +31,15 @@ class SortPass {
   // The unplaced atoms bonded to `source`, in the order they stand.
   void newneighbours(int32_t source, std::vector<int32_t>& found) const;
 
-  // Gives the records their new order: the placed atoms as they were placed, then the
-  // others in the order they stood.
+  // Gives the records (and the bond list) their new order: the placed atoms as they were
+  // placed, then the others in the order they stood.
   void finish();
 
  private:
   int32_t nextfree(int32_t atom);
 
-  BondGrid grid_;
+  BondList* bonds_;
+  std::optional<BondGrid> grid_;
   std::vector<bool> placed_;
   std::vector<int32_t> order_;
   std::vector<int32_t> skip_;  // by atom: an atom at or behind which the next unplaced one stands
