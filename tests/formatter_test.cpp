@@ -69,6 +69,8 @@ TEST(RealField, RoundsTheStoredValueToNearestTiesToEven) {
       {inf, 8, 2, "Infinity"},           {-inf, 8, 2, "    -Inf"},
       {-inf, 10, 5, " -Infinity"},       {inf, 3, 1, "Inf"},
       {1.0e-40f, 10, 5, "   0.00000"},   {-1.0e-40f, 10, 5, "  -0.00000"},
+      {0.25f, 2, 0, "0."},               {0.25f, 1, 0, "."},  // no decimals: the zero may go too
+      {-0.0f, 2, 0, "-."},               {7.5f, 2, 0, "8."},
   };
   for (const RealCase& c : cases) {
     EXPECT_EQ(realfield(c.value, c.width, c.decimals), c.expected) << c.value;

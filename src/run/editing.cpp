@@ -70,28 +70,21 @@ void putreal(std::string& record, float value, int32_t width, int32_t decimals) 
     record.append(static_cast<size_t>(width), '*');
     return;
   }
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, *scaled).ptr;
-  const std::string_view all(digits, static_cast<size_t>(end - digits));
-  const auto fractiondigits = static_cast<size_t>(decimals);
-  const size_t integerdigits = all.size() > fractiondigits ? all.size() - fractiondigits : 0;
-  // Sign, integer digits (a lone 0 when there are none), point, decimals.
+  // Built from the right: decimals, point, integer digits, sign.
   char text[48];
-  size_t length = 0;
-  if (std::signbit(value)) text[length++] = '-';
-  if (integerdigits == 0) text[length++] = '0';
-  for (size_t i = 0; i < integerdigits; ++i) text[length++] = all[i];
-  text[length++] = '.';
-  for (size_t i = all.size() - integerdigits; i < fractiondigits; ++i) text[length++] = '0';
-  for (size_t i = integerdigits; i < all.size(); ++i) text[length++] = all[i];
-  std::string_view shown(text, length);
-  if (integerdigits == 0 && shown.size() > static_cast<size_t>(width)) {
-    // No room for the leading zero: it is the one character that may go.
-    const size_t zero = std::signbit(value) ? 1 : 0;
-    std::copy(text + zero + 1, text + length, text + zero);
-    shown = std::string_view(text, length - 1);
-  }
-  putfield(record, shown, width);
+  char* const end = text + sizeof text;
+  char* first = end;
+  uint64_t rest = *scaled;
+  for (int32_t d = 0; d < decimals; ++d, rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+  *--first = '.';
+  const bool nointeger = rest == 0;
+  for (; rest != 0; rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+  const bool negative = std::signbit(value);
+  // A lone zero stands before the point, unless it is the one character the field lacks.
+  const auto length = static_cast<int32_t>(end - first) + (negative ? 1 : 0);
+  if (nointeger && length < width) *--first = '0';
+  if (negative) *--first = '-';
+  putfield(record, {first, static_cast<size_t>(end - first)}, width);
 }
 
 void puttext(std::string& record, std::string_view value, int32_t width) {

@@ -1,11 +1,15 @@
-// The lists are kept as one array of partners with a start per atom. Building them from the
-// pairs leaves each list in no order; renumbering walks the atoms in their new order and
-// appends each to its partners' lists, which leaves every list ascending.
+// The lists are kept as one array of partners with a start per atom. Renumbering walks the
+// atoms in their new order and appends each to its partners' lists, which leaves every list
+// ascending without sorting it.
 #include "sort/bondlist.hpp"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
+
+// Real structures rarely have more; the pairs grow beyond it when they must.
+constexpr size_t kUsualPairsPerAtom = 3;
 
 // Where each atom's list begins, for atoms 1..count with the given numbers of partners.
 std::vector<int32_t> starts(const std::vector<int32_t>& counts) {
@@ -19,12 +23,9 @@ std::vector<int32_t> starts(const std::vector<int32_t>& counts) {
 std::optional<BondList> BondList::find(std::span<const float> x, std::span<const float> y,
                                        std::span<const float> z, int32_t count, size_t most) {
   std::vector<AtomPair> pairs;
+  pairs.reserve(std::min(most, kUsualPairsPerAtom * static_cast<size_t>(count)) + 1);
   if (!BondGrid(x, y, z, count).allpairs(most, pairs)) return std::nullopt;
-  BondList bonds(count, pairs);
-  std::vector<int32_t> unchanged(static_cast<size_t>(count));
-  std::iota(unchanged.begin(), unchanged.end(), 1);
-  bonds.renumber(unchanged);
-  return bonds;
+  return BondList(count, pairs);
 }
 
 BondList::BondList(int32_t count, const std::vector<AtomPair>& pairs) {
@@ -39,6 +40,9 @@ BondList::BondList(int32_t count, const std::vector<AtomPair>& pairs) {
   for (const auto& [a, b] : pairs) {
     partners_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = b;
     partners_[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = a;
+  }
+  for (size_t a = 1; a + 1 < start_.size(); ++a) {
+    std::sort(partners_.begin() + start_[a], partners_.begin() + start_[a + 1]);
   }
 }
 

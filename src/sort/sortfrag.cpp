@@ -24,11 +24,12 @@ constexpr int32_t kSmallFragment = 29;
 constexpr size_t kMostBondsPerAtom = 8;
 constexpr size_t kMostBondsAnyway = 4096;
 
-int32_t firstpass(int32_t ilist, BondList* bonds) {
+// The bonds, when listed, follow the records to their new places.
+int32_t firstpass(int32_t ilist, std::optional<BondList>& bonds) {
   int32_t nfrag = 0;
   int32_t last = 0;
   if (par.natom > 0) {
-    SortPass pass(1, bonds);
+    SortPass pass(1, bonds ? &*bonds : nullptr);
     for (;;) {
       ++nfrag;
       int32_t ilast = 0;
@@ -36,7 +37,8 @@ int32_t firstpass(int32_t ilist, BondList* bonds) {
       last = ilast;
       if (par.natom - last <= kLeftOverLimit) break;
     }
-    pass.finish();
+    const std::vector<int32_t> order = pass.finish();
+    if (bonds) bonds->renumber(order);
   }
   io::write(6, "(/'  >> Remaining',i3,' atoms are NOT devided',' to any fragment.')", par.natom - last);
   io::write(6, "( '     These atoms have no fragment nunber.')");
@@ -130,7 +132,7 @@ std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass
   return first;
 }
 
-void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, BondList* bonds) {
+void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, const BondList* bonds) {
   SortPass pass(1, bonds);
   const FragmentMembers members(nfrag);
   int32_t last = 0;
@@ -161,9 +163,8 @@ void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, BondList* bonds) {
 void sortfrag(int32_t ilist, int32_t imode) {
   std::optional<BondList> bonds = BondList::find(
       par.x, par.y, par.z, par.natom, kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway);
-  BondList* known = bonds ? &*bonds : nullptr;
-  const int32_t nfrag = firstpass(ilist, known);
+  const int32_t nfrag = firstpass(ilist, bonds);
   io::write(6, "(///'   ------- OK? : ',$)");
   io::read(5, "(a)");
-  secondpass(nfrag, ilist, imode, known);
+  secondpass(nfrag, ilist, imode, bonds ? &*bonds : nullptr);
 }

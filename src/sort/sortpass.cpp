@@ -8,9 +8,9 @@
 
 #include "model/blocks.hpp"
 
-SortPass::SortPass(int32_t firstfree, BondList* bonds)
+SortPass::SortPass(int32_t firstfree, const BondList* bonds)
     : bonds_(bonds),
-      placed_(static_cast<size_t>(par.natom) + 2, false),
+      placed_(static_cast<size_t>(par.natom) + 2, 0),
       skip_(static_cast<size_t>(par.natom) + 2) {
   if (bonds_ == nullptr) grid_.emplace(par.x, par.y, par.z, par.natom);
   std::iota(skip_.begin(), skip_.end(), 0);
@@ -18,7 +18,7 @@ SortPass::SortPass(int32_t firstfree, BondList* bonds)
 }
 
 void SortPass::place(int32_t atom) {
-  placed_[static_cast<size_t>(atom)] = true;
+  placed_[static_cast<size_t>(atom)] = 1;
   order_.push_back(atom);
   skip_[static_cast<size_t>(atom)] = atom + 1;
   if (grid_) grid_->remove(atom);
@@ -49,7 +49,7 @@ void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const 
 
 // Each array of the table is gathered into its new order on its own, which keeps the
 // copying close together in memory.
-void SortPass::finish() {
+std::vector<int32_t> SortPass::finish() {
   std::vector<int32_t> order = order_;
   for (int32_t atom = 1; atom <= par.natom; ++atom) {
     if (!placed(atom)) order.push_back(atom);
@@ -69,5 +69,5 @@ void SortPass::finish() {
   reorder(par.isfac);
   reorder(par.ifrag);
   reorder(cha.aname);
-  if (bonds_ != nullptr) bonds_->renumber(order);
+  return order;
 }

@@ -14,11 +14,10 @@
 class SortPass {
  public:
   // Over the table 1..natom; the atoms in front of `firstfree` count as placed already.
-  // Bonds are looked up in `bonds` when it is given (and renumbered with the table when the
-  // pass ends), or else searched for in a grid.
-  explicit SortPass(int32_t firstfree = 1, BondList* bonds = nullptr);
+  // Bonds are looked up in `bonds` when it is given, or else searched for in a grid.
+  explicit SortPass(int32_t firstfree = 1, const BondList* bonds = nullptr);
 
-  bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)]; }
+  bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)] != 0; }
 
   // The unplaced atoms keep the order they had, behind the placed ones: these give the
   // first of them and the one that follows an unplaced atom (natom + 1 when there is none).
@@ -31,16 +30,16 @@ class SortPass {
   // The unplaced atoms bonded to `source`, in the order they stand.
   void newneighbours(int32_t source, std::vector<int32_t>& found) const;
 
-  // Gives the records (and the bond list) their new order: the placed atoms as they were
-  // placed, then the others in the order they stood.
-  void finish();
+  // Gives the records their new order: the placed atoms as they were placed, then the others
+  // in the order they stood. Returns that order: the record now at p stood at order[p - 1].
+  std::vector<int32_t> finish();
 
  private:
   int32_t nextfree(int32_t atom);
 
-  BondList* bonds_;
+  const BondList* bonds_;
   std::optional<BondGrid> grid_;
-  std::vector<bool> placed_;
+  std::vector<uint8_t> placed_;  // bytes, not bits: read for every partner of every source
   std::vector<int32_t> order_;
   std::vector<int32_t> skip_;  // by atom: an atom at or behind which the next unplaced one stands
 };
