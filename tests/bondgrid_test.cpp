@@ -119,18 +119,18 @@ TEST(BondGrid, ListsEveryPairOnceUpToTheLimit) {
   for (int round = 0; round < 9; ++round) {
     const Coordinates at = testatoms(round, rng);
     const BondGrid grid(at.x, at.y, at.z, at.count());
-    std::vector<AtomPair> pairs;
-    ASSERT_TRUE(grid.allpairs(100000, pairs));
+    std::vector<int32_t> ends;
+    ASSERT_TRUE(grid.allpairs(100000, ends));
     Partners partners(at.x.size());
-    for (const auto& [a, b] : pairs) {
-      partners[static_cast<size_t>(a)].push_back(b);
-      partners[static_cast<size_t>(b)].push_back(a);
+    for (size_t e = 0; e < ends.size(); e += 2) {
+      partners[static_cast<size_t>(ends[e])].push_back(ends[e + 1]);
+      partners[static_cast<size_t>(ends[e + 1])].push_back(ends[e]);
     }
     for (auto& list : partners) std::sort(list.begin(), list.end());
     EXPECT_EQ(partners, plainpartners(at)) << "round " << round;
     // The crowd alone has 190 pairs.
-    EXPECT_FALSE(grid.allpairs(pairs.size() - 1, pairs));
-    EXPECT_FALSE(grid.allpairs(150, pairs));
+    EXPECT_FALSE(grid.allpairs(ends.size() / 2 - 1, ends));
+    EXPECT_FALSE(grid.allpairs(150, ends));
   }
 }
 

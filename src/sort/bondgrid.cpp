@@ -65,13 +65,11 @@ void BondGrid::fill() {
     const auto raw = static_cast<int32_t>(std::floor((static_cast<double>(c) - origin_[d]) / edge_));
     return std::clamp(raw, 0, extent - 1);
   };
-  cellindex_.assign(cellof_.size(), {0, 0, 0});
   stretches_.assign(static_cast<size_t>(offgrid_) + 1, Stretch{});
   for (int32_t atom = 1; atom <= count_; ++atom) {
     const auto a = static_cast<size_t>(atom);
     if (ongrid(x_[a], y_[a], z_[a])) {
-      cellindex_[a] = {index(x_[a], 0, nx_), index(y_[a], 1, ny_), index(z_[a], 2, nz_)};
-      cellof_[a] = (cellindex_[a][2] * ny_ + cellindex_[a][1]) * nx_ + cellindex_[a][0];
+      cellof_[a] = (index(z_[a], 2, nz_) * ny_ + index(y_[a], 1, ny_)) * nx_ + index(x_[a], 0, nx_);
     } else {
       cellof_[a] = offgrid_;
     }
@@ -138,7 +136,9 @@ void BondGrid::bondedto(int32_t source, std::vector<int32_t>& found) const {
     for (int32_t every = 0; every <= offgrid_; ++every) test(every);
     return;
   }
-  const auto [i, j, k] = cellindex_[s];
+  const int32_t i = cell % nx_;
+  const int32_t j = cell / nx_ % ny_;
+  const int32_t k = cell / (nx_ * ny_);
   const int32_t left = std::max(i - 1, 0);
   const int32_t right = std::min(i + 1, nx_ - 1);
   for (int32_t c = std::max(k - 1, 0); c <= std::min(k + 1, nz_ - 1); ++c) {
@@ -156,14 +156,15 @@ int32_t BondGrid::slotend(int32_t cell) const {
 }
 
 // The pairs the atom in slot `s` forms with the atoms in slots from..to-1.
-void BondGrid::pairsof(int32_t s, int32_t from, int32_t to, std::vector<AtomPair>& found) const {
+void BondGrid::pairsof(int32_t s, int32_t from, int32_t to, std::vector<int32_t>& ends) const {
   const auto t = static_cast<size_t>(s);
   const float x = mx_[t];
   const float y = my_[t];
   const float z = mz_[t];
   for (auto m = static_cast<size_t>(from); m < static_cast<size_t>(to); ++m) {
     if (squareddistance(x, y, z, mx_[m], my_[m], mz_[m]) < kBondLimit) {
-      found.emplace_back(members_[t], members_[m]);
+      ends.push_back(members_[t]);
+      ends.push_back(members_[m]);
     }
   }
 }
@@ -172,7 +173,7 @@ void BondGrid::pairsof(int32_t s, int32_t from, int32_t to, std::vector<AtomPair
 // cell along x, and in the cells of the row above and of the three rows of the next layer:
 // half of the 26 neighbours, so that every pair is met once. The cells of one row stand in
 // consecutive slots, so each row is one stretch of slots. Stops once there are more than `most`.
-void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<AtomPair>& found) const {
+void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends) const {
   const int32_t i = cell % nx_;
   const int32_t j = cell / nx_ % ny_;
   const int32_t k = cell / (nx_ * ny_);
@@ -188,22 +189,22 @@ void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<AtomPair>& fou
   }
   const int32_t rowend = slotend(cell + right);
   for (int32_t s = stretches_[static_cast<size_t>(cell)].first; s < slotend(cell); ++s) {
-    pairsof(s, s + 1, rowend, found);
-    for (size_t r = 0; r < nrows; ++r) pairsof(s, rows[r].first, rows[r].second, found);
-    if (found.size() > most) return;
+    pairsof(s, s + 1, rowend, ends);
+    for (size_t r = 0; r < nrows; ++r) pairsof(s, rows[r].first, rows[r].second, ends);
+    if (ends.size() > 2 * most) return;
   }
 }
 
-bool BondGrid::allpairs(size_t most, std::vector<AtomPair>& found) const {
-  found.clear();
+bool BondGrid::allpairs(size_t most, std::vector<int32_t>& ends) const {
+  ends.clear();
   for (int32_t cell = 0; cell < offgrid_; ++cell) {
-    pairswithin(cell, most, found);
-    if (found.size() > most) return false;
+    pairswithin(cell, most, ends);
+    if (ends.size() > 2 * most) return false;
   }
   // An atom off the grid meets every atom before it.
   for (int32_t s = stretches_[static_cast<size_t>(offgrid_)].first; s < count_; ++s) {
-    pairsof(s, 0, s, found);
-    if (found.size() > most) return false;
+    pairsof(s, 0, s, ends);
+    if (ends.size() > 2 * most) return false;
   }
   return true;
 }

@@ -5,10 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
-
-using AtomPair = std::pair<int32_t, int32_t>;
 
 class BondGrid {
  public:
@@ -23,17 +20,17 @@ class BondGrid {
   // particular order.
   void bondedto(int32_t source, std::vector<int32_t>& found) const;
 
-  // Every pair of atoms whose squared distance is below 4.0, each pair once, in no particular
-  // order. Gives up and returns false as soon as there are more than `most`. Only for a grid
-  // that has not lost an atom yet.
-  bool allpairs(size_t most, std::vector<AtomPair>& found) const;
+  // Every pair of atoms whose squared distance is below 4.0, each pair once and in no
+  // particular order, as its two atoms one after the other. Gives up and returns false as soon
+  // as there are more than `most` pairs. Only for a grid that has not lost an atom yet.
+  bool allpairs(size_t most, std::vector<int32_t>& ends) const;
 
  private:
   void layout();
   void fill();
   int32_t slotend(int32_t cell) const;
-  void pairsof(int32_t s, int32_t from, int32_t to, std::vector<AtomPair>& found) const;
-  void pairswithin(int32_t cell, size_t most, std::vector<AtomPair>& found) const;
+  void pairsof(int32_t s, int32_t from, int32_t to, std::vector<int32_t>& ends) const;
+  void pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends) const;
 
   std::span<const float> x_, y_, z_;
   int32_t count_;
@@ -42,7 +39,6 @@ class BondGrid {
   int32_t nx_ = 1, ny_ = 1, nz_ = 1;
   int32_t offgrid_ = 0;              // the cell number that stands for "off the grid"
   std::vector<int32_t> cellof_;      // by atom
-  std::vector<std::array<int32_t, 3>> cellindex_;  // by atom: the cell's place along x, y, z
   // By cell: its first slot, and how many of its atoms are still held (they stand first).
   struct Stretch {
     int32_t first = 0;

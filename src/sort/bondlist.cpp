@@ -1,10 +1,11 @@
-// The lists are kept as one array of partners with a start per atom. Renumbering walks the
-// atoms in their new order and appends each to its partners' lists, which leaves every list
-// ascending without sorting it.
+// The lists are kept as one array of partners with a start per atom. The pairs fill the lists
+// in no order; regrouping then walks the atoms in ascending order and appends each to its
+// partners' lists, which leaves every list ascending without sorting it.
 #include "sort/bondlist.hpp"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -22,48 +23,52 @@ std::vector<int32_t> starts(const std::vector<int32_t>& counts) {
 
 std::optional<BondList> BondList::find(std::span<const float> x, std::span<const float> y,
                                        std::span<const float> z, int32_t count, size_t most) {
-  std::vector<AtomPair> pairs;
-  pairs.reserve(std::min(most, kUsualPairsPerAtom * static_cast<size_t>(count)) + 1);
-  if (!BondGrid(x, y, z, count).allpairs(most, pairs)) return std::nullopt;
-  return BondList(count, pairs);
+  std::vector<int32_t> ends;
+  ends.reserve(2 * std::min(most, kUsualPairsPerAtom * static_cast<size_t>(count)) + 2);
+  if (!BondGrid(x, y, z, count).allpairs(most, ends)) return std::nullopt;
+  return BondList(count, std::move(ends));
 }
 
-BondList::BondList(int32_t count, const std::vector<AtomPair>& pairs) {
+// The pairs' own array becomes the spare one.
+BondList::BondList(int32_t count, std::vector<int32_t> ends) {
   std::vector<int32_t> counts(static_cast<size_t>(count) + 1, 0);
-  for (const auto& [a, b] : pairs) {
-    ++counts[static_cast<size_t>(a)];
-    ++counts[static_cast<size_t>(b)];
-  }
+  for (const int32_t atom : ends) ++counts[static_cast<size_t>(atom)];
   start_ = starts(counts);
-  partners_.resize(2 * pairs.size());
+  partners_.resize(ends.size());
   std::vector<int32_t> next(start_.begin(), start_.end() - 1);
-  for (const auto& [a, b] : pairs) {
+  for (size_t e = 0; e < ends.size(); e += 2) {
+    const int32_t a = ends[e];
+    const int32_t b = ends[e + 1];
     partners_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = b;
     partners_[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = a;
   }
-  for (size_t a = 1; a + 1 < start_.size(); ++a) {
-    std::sort(partners_.begin() + start_[a], partners_.begin() + start_[a + 1]);
-  }
+  spare_ = std::move(ends);
+  const auto same = [](int32_t atom) { return atom; };
+  regroup(count, same, same);
 }
 
 void BondList::renumber(const std::vector<int32_t>& order) {
-  const size_t count = order.size();
-  std::vector<int32_t> position(count + 1, 0);
-  std::vector<int32_t> counts(count + 1, 0);
-  for (size_t p = 1; p <= count; ++p) {
-    const auto atom = static_cast<size_t>(order[p - 1]);
-    position[atom] = static_cast<int32_t>(p);
-    counts[p] = start_[atom + 1] - start_[atom];
-  }
+  std::vector<int32_t> position(order.size() + 1, 0);
+  for (size_t p = 1; p <= order.size(); ++p) position[static_cast<size_t>(order[p - 1])] = static_cast<int32_t>(p);
+  regroup(
+      static_cast<int32_t>(order.size()), [&order](int32_t p) { return order[static_cast<size_t>(p) - 1]; },
+      [&position](int32_t atom) { return position[static_cast<size_t>(atom)]; });
+}
+
+// The atom numbered p from now on stood at was(p); each atom, in its new order, joins the
+// lists of its partners under their new numbers.
+template <class Was, class Becomes>
+void BondList::regroup(int32_t count, Was was, Becomes becomes) {
+  std::vector<int32_t> counts(static_cast<size_t>(count) + 1, 0);
+  for (int32_t p = 1; p <= count; ++p) counts[static_cast<size_t>(p)] = static_cast<int32_t>(partners(was(p)).size());
   std::vector<int32_t> start = starts(counts);
-  std::vector<int32_t> partners(partners_.size());
+  spare_.resize(partners_.size());
   std::vector<int32_t> next(start.begin(), start.end() - 1);
-  for (size_t p = 1; p <= count; ++p) {
-    for (const int32_t partner : this->partners(order[p - 1])) {
-      partners[static_cast<size_t>(next[static_cast<size_t>(position[static_cast<size_t>(partner)])]++)] =
-          static_cast<int32_t>(p);
+  for (int32_t p = 1; p <= count; ++p) {
+    for (const int32_t partner : partners(was(p))) {
+      spare_[static_cast<size_t>(next[static_cast<size_t>(becomes(partner))]++)] = p;
     }
   }
   start_ = std::move(start);
-  partners_ = std::move(partners);
+  std::swap(partners_, spare_);
 }

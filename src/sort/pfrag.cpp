@@ -2,6 +2,7 @@
 // placed, and the new neighbours of one source are placed in the order they stand.
 #include "sort/pfrag.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/blocks.hpp"
@@ -33,6 +34,7 @@ void pfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t 
            SortPass& pass) {
   io::write(6, "(/'  >> SORT started at: ',a6)", cha.aname[static_cast<size_t>(istart)]);
   std::vector<int32_t> fragment;
+  fragment.reserve(static_cast<size_t>(std::max(par.natom - ipos + 1, 1)));
   mark(istart, ifrno, pass, fragment);
   std::vector<int32_t> found;
   // Sources stop at the table's last position: no atom stands behind it.

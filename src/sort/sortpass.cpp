@@ -14,6 +14,7 @@ SortPass::SortPass(int32_t firstfree, const BondList* bonds)
       skip_(static_cast<size_t>(par.natom) + 2) {
   if (bonds_ == nullptr) grid_.emplace(par.x, par.y, par.z, par.natom);
   std::iota(skip_.begin(), skip_.end(), 0);
+  order_.reserve(static_cast<size_t>(par.natom));
   for (int32_t atom = 1; atom < firstfree && atom <= par.natom; ++atom) place(atom);
 }
 
@@ -50,7 +51,8 @@ void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const 
 // Each array of the table is gathered into its new order on its own, which keeps the
 // copying close together in memory.
 std::vector<int32_t> SortPass::finish() {
-  std::vector<int32_t> order = order_;
+  std::vector<int32_t> order = std::move(order_);
+  order_.clear();
   for (int32_t atom = 1; atom <= par.natom; ++atom) {
     if (!placed(atom)) order.push_back(atom);
   }
