@@ -3,13 +3,29 @@
 #include "input/alan.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
+// Below this every step "times ten, plus the digit" is exact in single precision, so whole
+// numbers can stand in for the rounded float steps until the digits grow past it.
+constexpr uint32_t kExactLimit = 1u << 24;
+
+// The powers of ten as repeated single-precision multiplication builds them; the next one
+// would be infinite.
+constexpr std::array<float, 39> kPowers = [] {
+  std::array<float, 39> powers{1.0f};
+  for (size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10.0f;
+  return powers;
+}();
+
 // One number field as it is being read.
 struct Field {
-  float magnitude = 0.0f;
+  uint32_t whole = 0;       // the digits so far, while they are below kExactLimit
+  float magnitude = 0.0f;   // the digits so far, once they are not
+  bool large = false;
   float sign = 1.0f;
   int32_t points = 0;
   int32_t decimals = 0;
@@ -17,10 +33,23 @@ struct Field {
 
   bool open() const { return taken > 0; }
 
+  void adddigit(uint32_t digit) {
+    decimals += points;  // points is 0 or 1 here: a second point ends the scan
+    ++taken;
+    if (!large && whole * 10 + digit < kExactLimit) {
+      whole = whole * 10 + digit;
+      return;
+    }
+    if (!large) magnitude = static_cast<float>(whole);
+    large = true;
+    magnitude = magnitude * 10.0f + static_cast<float>(digit);
+  }
+
   float value() const {
-    float power = 1.0f;
-    for (int32_t k = 0; k < decimals; ++k) power *= 10.0f;
-    const float signedmagnitude = sign * magnitude;
+    const float power = decimals < static_cast<int32_t>(kPowers.size())
+                            ? kPowers[static_cast<size_t>(decimals)]
+                            : std::numeric_limits<float>::infinity();
+    const float signedmagnitude = sign * (large ? magnitude : static_cast<float>(whole));
     return signedmagnitude / power;
   }
 };
@@ -45,17 +74,13 @@ void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::
 
   for (int32_t position = std::max(first, 1); position <= stop; ++position) {
     const char c = text[static_cast<size_t>(position - 1)];
-    const bool digit = c >= '0' && c <= '9';
-    if (c == ',') {
-      if (!complete()) return;
-    } else if (c == ' ' && !field.open()) {
-      continue;
+    const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0';
+    if (digit <= 9) {
+      field.adddigit(digit);
     } else if (c == ' ') {
+      if (field.open() && !complete()) return;
+    } else if (c == ',') {
       if (!complete()) return;
-    } else if (digit) {
-      if (field.points == 1) ++field.decimals;
-      field.magnitude = field.magnitude * 10.0f + static_cast<float>(c - '0');
-      ++field.taken;
     } else if (c == '.') {
       ++field.points;
       if (field.points > 1) return;
