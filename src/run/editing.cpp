@@ -3,6 +3,7 @@
 #include "run/editing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,40 @@ void putfield(std::string& record, std::string_view text, int32_t width) {
   record.append(text);
 }
 
+constexpr std::array<uint64_t, 10> kTens{1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The two digits of 0..99, one pair after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last `count` digits of `rest` in front of `first`, two at a time, and drops
+// them from `rest`.
+char* putdigits(char* first, uint64_t& rest, int32_t count) {
+  for (; count >= 2; count -= 2, rest /= 100) {
+    first -= 2;
+    std::copy_n(&kDigitPairs[static_cast<size_t>(rest % 100) * 2], 2, first);
+  }
+  if (count == 1) {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  return first;
+}
+
+// How many digits `value` has; none for 0.
+int32_t digitcount(uint64_t value) {
+  int32_t count = 0;
+  for (; value != 0; value /= 10) ++count;
+  return count;
+}
+
 // round(|value| * 10^decimals), ties to even; nothing when it is far too large for any field.
 std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
   if (decimals > 9) return std::nullopt;
@@ -30,8 +65,7 @@ std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
   const auto biased = static_cast<int>((bits >> 23) & 0xffu);
   const uint64_t mantissa = (bits & 0x7fffffu) | (biased == 0 ? 0u : 0x800000u);
   const int shift = std::max(biased, 1) - 150;  // |value| = mantissa * 2^shift exactly
-  uint64_t scaled = mantissa;
-  for (int32_t d = 0; d < decimals; ++d) scaled *= 10;
+  uint64_t scaled = mantissa * kTens[static_cast<size_t>(decimals)];
   if (shift >= 0) {
     if (shift > 63 || scaled > (UINT64_MAX >> shift)) return std::nullopt;
     return scaled << shift;
@@ -70,20 +104,25 @@ void putreal(std::string& record, float value, int32_t width, int32_t decimals) 
     record.append(static_cast<size_t>(width), '*');
     return;
   }
-  // Built from the right: decimals, point, integer digits, sign.
-  char text[48];
+  // Built from the right: decimals, point, integer digits, sign, and the blanks in front.
+  char text[64];
   char* const end = text + sizeof text;
-  char* first = end;
   uint64_t rest = *scaled;
-  for (int32_t d = 0; d < decimals; ++d, rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+  char* first = putdigits(end, rest, decimals);
   *--first = '.';
   const bool nointeger = rest == 0;
-  for (; rest != 0; rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+  first = putdigits(first, rest, digitcount(rest));
   const bool negative = std::signbit(value);
   // A lone zero stands before the point, unless it is the one character the field lacks.
   const auto length = static_cast<int32_t>(end - first) + (negative ? 1 : 0);
   if (nointeger && length < width) *--first = '0';
   if (negative) *--first = '-';
+  const auto shown = static_cast<int32_t>(end - first);
+  if (shown <= width && width <= static_cast<int32_t>(sizeof text)) {
+    first = std::fill_n(end - width, width - shown, ' ');
+    record.append(end - width, static_cast<size_t>(width));
+    return;
+  }
   putfield(record, {first, static_cast<size_t>(end - first)}, width);
 }
 
