@@ -19,6 +19,26 @@ bool ongrid(float x, float y, float z) {
   const auto inreach = [](float c) { return std::isfinite(c) && std::fabs(c) < kGridReach; };
   return inreach(x) && inreach(y) && inreach(z);
 }
+// The slots' atoms and coordinates as plain pointers. The pairs found go to a vector of the
+// atoms' own type, which the compiler must assume could be the atoms' vector; through these
+// copies it keeps the addresses in registers.
+struct SlotView {
+  const int32_t* atoms;
+  const float* x;
+  const float* y;
+  const float* z;
+
+  // The pairs the atom in slot t forms with the atoms in slots from..to-1.
+  void pairsof(size_t t, size_t from, size_t to, std::vector<int32_t>& ends) const {
+    for (size_t m = from; m < to; ++m) {
+      if (squareddistance(x[t], y[t], z[t], x[m], y[m], z[m]) < kBondLimit) {
+        ends.push_back(atoms[t]);
+        ends.push_back(atoms[m]);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 BondGrid::BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
@@ -155,20 +175,6 @@ int32_t BondGrid::slotend(int32_t cell) const {
   return cell == offgrid_ ? count_ : stretches_[static_cast<size_t>(cell) + 1].first;
 }
 
-// The pairs the atom in slot `s` forms with the atoms in slots from..to-1.
-void BondGrid::pairsof(int32_t s, int32_t from, int32_t to, std::vector<int32_t>& ends) const {
-  const auto t = static_cast<size_t>(s);
-  const float x = mx_[t];
-  const float y = my_[t];
-  const float z = mz_[t];
-  for (auto m = static_cast<size_t>(from); m < static_cast<size_t>(to); ++m) {
-    if (squareddistance(x, y, z, mx_[m], my_[m], mz_[m]) < kBondLimit) {
-      ends.push_back(members_[t]);
-      ends.push_back(members_[m]);
-    }
-  }
-}
-
 // The pairs an atom of `cell` forms with the atoms behind it in its own cell, in the next
 // cell along x, and in the cells of the row above and of the three rows of the next layer:
 // half of the 26 neighbours, so that every pair is met once. The cells of one row stand in
@@ -187,10 +193,14 @@ void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends
     const int32_t middle = cell + (dk * ny_ + dj) * nx_;
     rows[nrows++] = {stretches_[static_cast<size_t>(middle + left)].first, slotend(middle + right)};
   }
-  const int32_t rowend = slotend(cell + right);
-  for (int32_t s = stretches_[static_cast<size_t>(cell)].first; s < slotend(cell); ++s) {
-    pairsof(s, s + 1, rowend, ends);
-    for (size_t r = 0; r < nrows; ++r) pairsof(s, rows[r].first, rows[r].second, ends);
+  const auto rowend = static_cast<size_t>(slotend(cell + right));
+  const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
+  const auto end = static_cast<size_t>(slotend(cell));
+  for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(cell)].first); s < end; ++s) {
+    slots.pairsof(s, s + 1, rowend, ends);
+    for (size_t r = 0; r < nrows; ++r) {
+      slots.pairsof(s, static_cast<size_t>(rows[r].first), static_cast<size_t>(rows[r].second), ends);
+    }
     if (ends.size() > 2 * most) return;
   }
 }
@@ -202,8 +212,10 @@ bool BondGrid::allpairs(size_t most, std::vector<int32_t>& ends) const {
     if (ends.size() > 2 * most) return false;
   }
   // An atom off the grid meets every atom before it.
-  for (int32_t s = stretches_[static_cast<size_t>(offgrid_)].first; s < count_; ++s) {
-    pairsof(s, 0, s, ends);
+  const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
+  for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(offgrid_)].first);
+       s < static_cast<size_t>(count_); ++s) {
+    slots.pairsof(s, 0, s, ends);
     if (ends.size() > 2 * most) return false;
   }
   return true;

@@ -29,7 +29,6 @@ class BondGrid {
   void layout();
   void fill();
   int32_t slotend(int32_t cell) const;
-  void pairsof(int32_t s, int32_t from, int32_t to, std::vector<int32_t>& ends) const;
   void pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends) const;
 
   std::span<const float> x_, y_, z_;
