@@ -71,6 +71,8 @@ TEST(RealField, RoundsTheStoredValueToNearestTiesToEven) {
       {1.0e-40f, 10, 5, "   0.00000"},   {-1.0e-40f, 10, 5, "  -0.00000"},
       {0.25f, 2, 0, "0."},               {0.25f, 1, 0, "."},  // no decimals: the zero may go too
       {-0.0f, 2, 0, "-."},               {7.5f, 2, 0, "8."},
+      {99.999f, 8, 2, "  100.00"},       {1.0e9f, 14, 2, " 1000000000.00"},  // one digit more
+      {0x1.8p63f, 22, 0, " 13835058055282163712."},                     // 20 digits
   };
   for (const RealCase& c : cases) {
     EXPECT_EQ(realfield(c.value, c.width, c.decimals), c.expected) << c.value;
@@ -85,6 +87,12 @@ TEST(IntegerField, RightJustifiesOrFillsWithAsterisks) {
   EXPECT_EQ(integerfield(100, 2), "**");
   EXPECT_EQ(integerfield(-10, 2), "**");
   EXPECT_EQ(integerfield(std::numeric_limits<int32_t>::min(), 11), "-2147483648");
+  // Digit counts at the powers of ten.
+  EXPECT_EQ(integerfield(9, 1), "9");
+  EXPECT_EQ(integerfield(10, 1), "*");
+  EXPECT_EQ(integerfield(99, 3), " 99");
+  EXPECT_EQ(integerfield(1000000000, 10), "1000000000");
+  EXPECT_EQ(integerfield(std::numeric_limits<int32_t>::max(), 10), "2147483647");
 }
 
 TEST(TextField, CutsOrPadsOnTheLeft) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -24,8 +23,12 @@ void putfield(std::string& record, std::string_view text, int32_t width) {
   record.append(text);
 }
 
-constexpr std::array<uint64_t, 10> kTens{1,      10,      100,      1000,      10000,
-                                         100000, 1000000, 10000000, 100000000, 1000000000};
+// 10^0 .. 10^19: every power of ten a 64-bit magnitude can reach.
+constexpr std::array<uint64_t, 20> kTens = [] {
+  std::array<uint64_t, 20> tens{1};
+  for (size_t k = 1; k < tens.size(); ++k) tens[k] = tens[k - 1] * 10;
+  return tens;
+}();
 
 // The two digits of 0..99, one pair after the other.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -37,8 +40,14 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// How many digits `value` has; none for 0.
+int32_t digitcount(uint64_t value) {
+  // The powers of ten not above the value: 1 for 1..9, 2 for 10..99, none for 0.
+  return static_cast<int32_t>(std::upper_bound(kTens.begin(), kTens.end(), value) - kTens.begin());
+}
+
 // Writes the last `count` digits of `rest` in front of `first`, two at a time, and drops
-// them from `rest`.
+// them from `rest`; returns the new first character.
 char* putdigits(char* first, uint64_t& rest, int32_t count) {
   for (; count >= 2; count -= 2, rest /= 100) {
     first -= 2;
@@ -51,16 +60,16 @@ char* putdigits(char* first, uint64_t& rest, int32_t count) {
   return first;
 }
 
-// How many digits `value` has; none for 0.
-int32_t digitcount(uint64_t value) {
-  int32_t count = 0;
-  for (; value != 0; value /= 10) ++count;
-  return count;
+// Appends a field of blanks and returns its end. The digits are then written into the record
+// from the right: building them elsewhere and copying them over costs more than writing them.
+char* openfield(std::string& record, int32_t width) {
+  record.append(static_cast<size_t>(width), ' ');
+  return record.data() + record.size();
 }
 
 // round(|value| * 10^decimals), ties to even; nothing when it is far too large for any field.
 std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
-  if (decimals > 9) return std::nullopt;
+  if (decimals > 9 || decimals < 0) return std::nullopt;
   const auto bits = std::bit_cast<uint32_t>(value);
   const auto biased = static_cast<int>((bits >> 23) & 0xffu);
   const uint64_t mantissa = (bits & 0x7fffffu) | (biased == 0 ? 0u : 0x800000u);
@@ -89,9 +98,15 @@ std::string_view nonfinitetext(float value, int32_t width) {
 }  // namespace
 
 void putinteger(std::string& record, int32_t value, int32_t width) {
-  char digits[16];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  putfield(record, {digits, static_cast<size_t>(end - digits)}, width);
+  const bool negative = value < 0;
+  uint64_t rest = negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
+  const int32_t digits = std::max(digitcount(rest), 1);
+  if (digits + (negative ? 1 : 0) > width) {
+    record.append(static_cast<size_t>(std::max(width, 0)), '*');
+    return;
+  }
+  char* const first = putdigits(openfield(record, width), rest, digits);
+  if (negative) first[-1] = '-';
 }
 
 void putreal(std::string& record, float value, int32_t width, int32_t decimals) {
@@ -100,30 +115,21 @@ void putreal(std::string& record, float value, int32_t width, int32_t decimals) 
     return;
   }
   const auto scaled = scaledmagnitude(value, decimals);
-  if (!scaled) {
-    record.append(static_cast<size_t>(width), '*');
-    return;
-  }
-  // Built from the right: decimals, point, integer digits, sign, and the blanks in front.
-  char text[64];
-  char* const end = text + sizeof text;
-  uint64_t rest = *scaled;
-  char* first = putdigits(end, rest, decimals);
-  *--first = '.';
-  const bool nointeger = rest == 0;
-  first = putdigits(first, rest, digitcount(rest));
+  const int32_t integerdigits = scaled ? std::max(digitcount(*scaled) - decimals, 0) : 0;
   const bool negative = std::signbit(value);
-  // A lone zero stands before the point, unless it is the one character the field lacks.
-  const auto length = static_cast<int32_t>(end - first) + (negative ? 1 : 0);
-  if (nointeger && length < width) *--first = '0';
-  if (negative) *--first = '-';
-  const auto shown = static_cast<int32_t>(end - first);
-  if (shown <= width && width <= static_cast<int32_t>(sizeof text)) {
-    first = std::fill_n(end - width, width - shown, ' ');
-    record.append(end - width, static_cast<size_t>(width));
+  // Sign, integer digits, point, decimals; a lone zero stands before the point when there are
+  // no integer digits, unless it is the one character the field lacks.
+  const int32_t length = (negative ? 1 : 0) + integerdigits + 1 + decimals;
+  if (!scaled || length > width) {
+    record.append(static_cast<size_t>(std::max(width, 0)), '*');
     return;
   }
-  putfield(record, {first, static_cast<size_t>(end - first)}, width);
+  uint64_t rest = *scaled;
+  char* first = putdigits(openfield(record, width), rest, decimals);
+  *--first = '.';
+  first = putdigits(first, rest, integerdigits);
+  if (integerdigits == 0 && length < width) *--first = '0';
+  if (negative) *--first = '-';
 }
 
 void puttext(std::string& record, std::string_view value, int32_t width) {
