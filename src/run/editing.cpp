@@ -42,8 +42,10 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 
 // How many digits `value` has; none for 0.
 int32_t digitcount(uint64_t value) {
-  // The powers of ten not above the value: 1 for 1..9, 2 for 10..99, none for 0.
-  return static_cast<int32_t>(std::upper_bound(kTens.begin(), kTens.end(), value) - kTens.begin());
+  // log10(2) is about 1233 / 4096: this guess is the count or one short of it, without a
+  // search whose branches the processor could not foresee.
+  const auto guess = static_cast<int32_t>((std::bit_width(value) * 1233) >> 12);
+  return guess + (value >= kTens[static_cast<size_t>(guess)] ? 1 : 0);
 }
 
 // Writes the last `count` digits of `rest` in front of `first`, two at a time, and drops
@@ -84,8 +86,10 @@ std::optional<uint64_t> scaledmagnitude(float value, int32_t decimals) {
   const uint64_t quotient = scaled >> right;
   const uint64_t remainder = scaled - (quotient << right);
   const uint64_t half = uint64_t{1} << (right - 1);
-  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
-  return quotient + (up ? 1 : 0);
+  // Without branches: half of all values round up, which no prediction can foresee.
+  const uint64_t up = static_cast<uint64_t>(remainder > half) |
+                      (static_cast<uint64_t>(remainder == half) & (quotient & 1));
+  return quotient + up;
 }
 
 std::string_view nonfinitetext(float value, int32_t width) {
