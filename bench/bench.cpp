@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "run/memory.hpp"
 #include "stages.hpp"
 #include "structures.hpp"
 #include "support/runprogram.hpp"
@@ -115,7 +116,7 @@ void printlegend(double emptyrun) {
       "program   : whole run of the built fragsort as a process, answering in.res, out.res and\n"
       "            four empty lines; on a file with no atoms it takes %.2f (process start)\n"
       "run       : the same run in this process: atominput, orthogonal, sortfrag, orthogonal,\n"
-      "            writeins to a file, console on memory\n"
+      "            writeins to a file, console on memory, memory kept as the program keeps it\n"
       "run(ref)  : the same with the straightforward sorting in place of sortfrag\n"
       "read+wri  : the same without sorting (atominput, both conversions, writeins)\n"
       "sort      : sortfrag alone; sort(ref): the straightforward sorting alone\n"
@@ -182,6 +183,7 @@ bool allsame(const std::vector<std::vector<Measured>>& all) {
 
 // Optional arguments pick one shape and one size, for a closer look at a single row.
 int main(int argc, char** argv) {
+  keepfreedmemory();  // as the program's own process does
   const std::string onlyshape = argc > 1 ? argv[1] : "";
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   const double empty = emptyrun();

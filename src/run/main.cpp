@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "run/mainprogram.hpp"
+#include "run/memory.hpp"
 #include "run/stop.hpp"
 #include "run/units.hpp"
 
 int main() {
+  keepfreedmemory();
   try {
     mainprogram();
     io::closeunits();
