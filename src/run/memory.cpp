@@ -5,6 +5,7 @@
 // and its memory bounded, so it keeps what it frees and later stages reuse it.
 #include "run/memory.hpp"
 
+#include <cstdlib>  // defines __GLIBC__ on the GNU C library
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -2,7 +2,7 @@
 #include "sort/sortpass.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 #include <numeric>
 #include <type_traits>
 
@@ -40,8 +40,16 @@ int32_t SortPass::nextfree(int32_t atom) {
 void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const {
   found.clear();
   if (bonds_ != nullptr) {
-    std::ranges::copy_if(bonds_->partners(source), std::back_inserter(found),
-                         [this](int32_t atom) { return !placed(atom); });
+    // Every partner is written and only the unplaced ones are kept: whether a partner is
+    // placed follows no pattern a branch could learn.
+    const std::span<const int32_t> partners = bonds_->partners(source);
+    found.resize(partners.size());
+    size_t kept = 0;
+    for (const int32_t atom : partners) {
+      found[kept] = atom;
+      kept += placed_[static_cast<size_t>(atom)] == 0 ? 1 : 0;
+    }
+    found.resize(kept);
     return;
   }
   grid_->bondedto(source, found);
