@@ -28,18 +28,42 @@ struct SlotView {
   const float* y;
   const float* z;
 
-  // The pairs the atom in slot t forms with the atoms in slots from..to-1.
-  void pairsof(size_t t, size_t from, size_t to, std::vector<int32_t>& ends) const {
+  // The pairs the atom in slot t forms with the atoms in slots from..to-1, written at `out`.
+  // Each candidate is written and kept only when bonded, so that the few bonds among many
+  // candidates cost no mispredicted branches; `out` needs room for all candidates.
+  int32_t* pairsof(size_t t, size_t from, size_t to, int32_t* out) const {
     for (size_t m = from; m < to; ++m) {
-      if (squareddistance(x[t], y[t], z[t], x[m], y[m], z[m]) < kBondLimit) {
-        ends.push_back(atoms[t]);
-        ends.push_back(atoms[m]);
-      }
+      out[0] = atoms[t];
+      out[1] = atoms[m];
+      out += squareddistance(x[t], y[t], z[t], x[m], y[m], z[m]) < kBondLimit ? 2 : 0;
     }
+    return out;
   }
 };
 
 }  // namespace
+
+// The pair array in use up to `used`; the elements behind it are room to write into.
+class PairWriter {
+ public:
+  explicit PairWriter(std::vector<int32_t>& ends) : ends_(ends) { ends_.clear(); }
+  ~PairWriter() { ends_.resize(used_); }
+  PairWriter(const PairWriter&) = delete;
+  PairWriter& operator=(const PairWriter&) = delete;
+
+  // Where the pairs of up to `candidates` more tests go.
+  int32_t* room(size_t candidates) {
+    const size_t needed = used_ + 2 * candidates;
+    if (ends_.size() < needed) ends_.resize(std::max(needed, 2 * ends_.size()));
+    return ends_.data() + used_;
+  }
+  void wrote(const int32_t* end) { used_ = static_cast<size_t>(end - ends_.data()); }
+  size_t pairs() const { return used_ / 2; }
+
+ private:
+  std::vector<int32_t>& ends_;
+  size_t used_ = 0;
+};
 
 BondGrid::BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                    int32_t count)
@@ -179,44 +203,48 @@ int32_t BondGrid::slotend(int32_t cell) const {
 // cell along x, and in the cells of the row above and of the three rows of the next layer:
 // half of the 26 neighbours, so that every pair is met once. The cells of one row stand in
 // consecutive slots, so each row is one stretch of slots. Stops once there are more than `most`.
-void BondGrid::pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends) const {
+void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
   const int32_t i = cell % nx_;
   const int32_t j = cell / nx_ % ny_;
   const int32_t k = cell / (nx_ * ny_);
   const int32_t left = std::max(i - 1, 0) - i;
   const int32_t right = std::min(i + 1, nx_ - 1) - i;
   constexpr std::array<std::array<int32_t, 2>, 4> kRowsAhead{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-  std::array<std::pair<int32_t, int32_t>, 4> rows{};
+  std::array<std::pair<size_t, size_t>, 4> rows{};
   size_t nrows = 0;
+  size_t rowcandidates = 0;
   for (const auto& [dj, dk] : kRowsAhead) {
     if (j + dj < 0 || j + dj >= ny_ || k + dk >= nz_) continue;
     const int32_t middle = cell + (dk * ny_ + dj) * nx_;
-    rows[nrows++] = {stretches_[static_cast<size_t>(middle + left)].first, slotend(middle + right)};
+    rows[nrows] = {static_cast<size_t>(stretches_[static_cast<size_t>(middle + left)].first),
+                   static_cast<size_t>(slotend(middle + right))};
+    rowcandidates += rows[nrows].second - rows[nrows].first;
+    ++nrows;
   }
   const auto rowend = static_cast<size_t>(slotend(cell + right));
   const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
   const auto end = static_cast<size_t>(slotend(cell));
   for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(cell)].first); s < end; ++s) {
-    slots.pairsof(s, s + 1, rowend, ends);
-    for (size_t r = 0; r < nrows; ++r) {
-      slots.pairsof(s, static_cast<size_t>(rows[r].first), static_cast<size_t>(rows[r].second), ends);
-    }
-    if (ends.size() > 2 * most) return;
+    int32_t* at = out.room(rowend - s - 1 + rowcandidates);
+    at = slots.pairsof(s, s + 1, rowend, at);
+    for (size_t r = 0; r < nrows; ++r) at = slots.pairsof(s, rows[r].first, rows[r].second, at);
+    out.wrote(at);
+    if (out.pairs() > most) return;
   }
 }
 
 bool BondGrid::allpairs(size_t most, std::vector<int32_t>& ends) const {
-  ends.clear();
+  PairWriter out(ends);
   for (int32_t cell = 0; cell < offgrid_; ++cell) {
-    pairswithin(cell, most, ends);
-    if (ends.size() > 2 * most) return false;
+    pairswithin(cell, most, out);
+    if (out.pairs() > most) return false;
   }
   // An atom off the grid meets every atom before it.
   const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
   for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(offgrid_)].first);
        s < static_cast<size_t>(count_); ++s) {
-    slots.pairsof(s, 0, s, ends);
-    if (ends.size() > 2 * most) return false;
+    out.wrote(slots.pairsof(s, 0, s, out.room(s)));
+    if (out.pairs() > most) return false;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+class PairWriter;
+
 class BondGrid {
  public:
   // Holds atoms 1..count with their coordinates (element 0 of each array is unused).
@@ -29,7 +31,7 @@ class BondGrid {
   void layout();
   void fill();
   int32_t slotend(int32_t cell) const;
-  void pairswithin(int32_t cell, size_t most, std::vector<int32_t>& ends) const;
+  void pairswithin(int32_t cell, size_t most, PairWriter& out) const;
 
   std::span<const float> x_, y_, z_;
   int32_t count_;
