@@ -61,7 +61,13 @@ void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::
   values.fill(0.0f);
   Field field;
   // Positions outside the text cannot hold a number; stopping there is the same as at last.
-  const int32_t stop = std::min<int64_t>(last, static_cast<int64_t>(text.size()));
+  int32_t stop = std::min<int64_t>(last, static_cast<int64_t>(text.size()));
+  // Blanks behind the last character only end the field before them: the first of them is
+  // enough (cards come padded with blanks to their full width).
+  if (stop > 0) {
+    const size_t lastused = text.find_last_not_of(' ', static_cast<size_t>(stop - 1));
+    stop = lastused == std::string_view::npos ? 0 : std::min(stop, static_cast<int32_t>(lastused) + 2);
+  }
 
   // Stores the open field; false when it was the eleventh and the scan has to end.
   const auto complete = [&]() {
