@@ -77,6 +77,21 @@ void sortboth(Measured& m) {
   m.same = Snapshot().sametable(fast);
 }
 
+// The three in-process runs take turns, so that all of them meet the machine in the same
+// state; the straightforward run takes its turn every third round only.
+void measureruns(const fs::path& folder, Measured& m) {
+  const fs::path in = folder / "in.res";
+  m.run = m.referencerun = m.readwrite = 1e300;
+  for (int32_t round = 0; round < kFastRepeats; ++round) {
+    m.run = std::min(m.run, bestof(1, [&] { wholerun(in, folder / "fast.res", fastsort); }));
+    if (round % (kFastRepeats / kSlowRepeats) == 1) {
+      m.referencerun = std::min(
+          m.referencerun, bestof(1, [&] { wholerun(in, folder / "reference.res", referencesort); }));
+    }
+    m.readwrite = std::min(m.readwrite, bestof(1, [&] { readandwrite(in, folder / "readwrite.res"); }));
+  }
+}
+
 Measured measure(const Scratch& folder) {
   const fs::path in = folder.dir() / "in.res";
   Measured m;
@@ -84,10 +99,7 @@ Measured measure(const Scratch& folder) {
     if (runprogram(folder, kAnswers).status != 0) throw std::runtime_error("the program failed");
   });
   const std::string programoutput = folder.get("out.res");
-  m.run = bestof(kFastRepeats, [&] { wholerun(in, folder.dir() / "fast.res", fastsort); });
-  m.referencerun =
-      bestof(kSlowRepeats, [&] { wholerun(in, folder.dir() / "reference.res", referencesort); });
-  m.readwrite = bestof(kFastRepeats, [&] { readandwrite(in, folder.dir() / "readwrite.res"); });
+  measureruns(folder.dir(), m);
   readstructure(in);
   sortboth(m);
   m.same = m.same && folder.get("fast.res") == programoutput &&
