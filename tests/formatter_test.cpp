@@ -154,6 +154,17 @@ TEST_F(Console, CopiesHTextAndQuotedTextWithBlanksAndTabs) {
                 std::string(32, '=') + "\r\n");
 }
 
+// Parsed formats are found again by the address of their text; a text changed in place at
+// the same address must not find the old one.
+TEST_F(Console, AFormatTextChangedInPlaceIsReadAnew) {
+  std::string format = "('A',i2)";
+  const std::array<io::Item, 1> items{io::item(int32_t{1})};
+  io::writeitems(6, io::Format(format.c_str()), items);
+  format[2] = 'B';
+  io::writeitems(6, io::Format(format.c_str()), items);
+  EXPECT_EQ(console.written(), "A 1\r\nB 1\r\n");
+}
+
 TEST_F(Console, DropsBlanksOwedAtTheEndOfARecord) {
   io::write(6, "(5x)");
   io::write(6, "('a',5x/'b')");

@@ -2,7 +2,9 @@
 // counts on elements and parenthesised groups. Blanks count only inside text elements.
 #include "run/formattext.hpp"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -147,15 +149,20 @@ struct TextHash {
 
 const Elements& parsedformat(std::string_view format) {
   static std::unordered_map<std::string, Elements, TextHash, std::equal_to<>> parsed;
-  // Statements pass the same literal again and again: its address finds it fastest, and the
-  // text is compared too, so a reused address never yields another format.
-  static std::unordered_map<const char*, std::pair<std::string_view, const Elements*>> byaddress;
-  if (const auto seen = byaddress.find(format.data()); seen != byaddress.end() && seen->second.first == format) {
-    return *seen->second.second;
-  }
+  // Statements pass the same literal again and again: a small table by its address finds it
+  // without hashing the text, and the text is compared too, so a reused address never yields
+  // another format.
+  struct Seen {
+    const char* address = nullptr;  // the caller's text, only ever compared as an address
+    std::string_view text;          // the stored copy
+    const Elements* elements = nullptr;
+  };
+  static std::array<Seen, 64> byaddress;
+  Seen& seen = byaddress[(reinterpret_cast<uintptr_t>(format.data()) >> 3) % byaddress.size()];
+  if (seen.address == format.data() && seen.text == format) return *seen.elements;
   auto found = parsed.find(format);
   if (found == parsed.end()) found = parsed.emplace(std::string(format), FormatParser(format).parse()).first;
-  byaddress[format.data()] = {found->first, &found->second};
+  seen = {format.data(), found->first, &found->second};
   return found->second;
 }
 
