@@ -47,10 +47,11 @@ void expectsameasplain(const Coordinates& at, std::mt19937& rng) {
   std::shuffle(order.begin(), order.end(), rng);
   for (const int32_t removed : order) {
     for (int32_t source = 1; source <= at.count(); source += 3) {
-      std::vector<int32_t> found;
+      Buffer<int32_t> found;
       grid.bondedto(source, found);
       std::sort(found.begin(), found.end());
-      ASSERT_EQ(found, plainly(at, source, gone)) << "source " << source;
+      ASSERT_EQ(std::vector<int32_t>(found.begin(), found.end()), plainly(at, source, gone))
+          << "source " << source;
     }
     grid.remove(removed);
     gone[static_cast<size_t>(removed)] = true;
@@ -119,7 +120,7 @@ TEST(BondGrid, ListsEveryPairOnceUpToTheLimit) {
   for (int round = 0; round < 9; ++round) {
     const Coordinates at = testatoms(round, rng);
     const BondGrid grid(at.x, at.y, at.z, at.count());
-    std::vector<int32_t> ends;
+    Buffer<int32_t> ends;
     ASSERT_TRUE(grid.allpairs(100000, ends));
     Partners partners(at.x.size());
     for (size_t e = 0; e < ends.size(); e += 2) {

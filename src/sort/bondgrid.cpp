@@ -46,7 +46,7 @@ struct SlotView {
 // The pair array in use up to `used`; the elements behind it are room to write into.
 class PairWriter {
  public:
-  explicit PairWriter(std::vector<int32_t>& ends) : ends_(ends) { ends_.clear(); }
+  explicit PairWriter(Buffer<int32_t>& ends) : ends_(ends) { ends_.clear(); }
   ~PairWriter() { ends_.resize(used_); }
   PairWriter(const PairWriter&) = delete;
   PairWriter& operator=(const PairWriter&) = delete;
@@ -61,7 +61,7 @@ class PairWriter {
   size_t pairs() const { return used_ / 2; }
 
  private:
-  std::vector<int32_t>& ends_;
+  Buffer<int32_t>& ends_;
   size_t used_ = 0;
 };
 
@@ -159,7 +159,7 @@ void BondGrid::remove(int32_t atom) {
 
 // One source meets the atoms of up to 27 cells; the loop over a cell is kept inline with
 // plain pointers, since most cells hold an atom or two and the calls would cost more.
-void BondGrid::bondedto(int32_t source, std::vector<int32_t>& found) const {
+void BondGrid::bondedto(int32_t source, Buffer<int32_t>& found) const {
   const auto s = static_cast<size_t>(source);
   const float x = x_[s];
   const float y = y_[s];
@@ -233,7 +233,7 @@ void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
   }
 }
 
-bool BondGrid::allpairs(size_t most, std::vector<int32_t>& ends) const {
+bool BondGrid::allpairs(size_t most, Buffer<int32_t>& ends) const {
   PairWriter out(ends);
   for (int32_t cell = 0; cell < offgrid_; ++cell) {
     pairswithin(cell, most, out);

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "sort/buffer.hpp"
+
 class PairWriter;
 
 class BondGrid {
@@ -20,12 +22,12 @@ class BondGrid {
 
   // The atoms still held whose squared distance from `source` is below 4.0, in no
   // particular order.
-  void bondedto(int32_t source, std::vector<int32_t>& found) const;
+  void bondedto(int32_t source, Buffer<int32_t>& found) const;
 
   // Every pair of atoms whose squared distance is below 4.0, each pair once and in no
   // particular order, as its two atoms one after the other. Gives up and returns false as soon
   // as there are more than `most` pairs. Only for a grid that has not lost an atom yet.
-  bool allpairs(size_t most, std::vector<int32_t>& ends) const;
+  bool allpairs(size_t most, Buffer<int32_t>& ends) const;
 
  private:
   void layout();

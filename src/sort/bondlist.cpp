@@ -23,14 +23,14 @@ std::vector<int32_t> starts(const std::vector<int32_t>& counts) {
 
 std::optional<BondList> BondList::find(std::span<const float> x, std::span<const float> y,
                                        std::span<const float> z, int32_t count, size_t most) {
-  std::vector<int32_t> ends;
+  Buffer<int32_t> ends;
   ends.reserve(2 * std::min(most, kUsualPairsPerAtom * static_cast<size_t>(count)) + 2);
   if (!BondGrid(x, y, z, count).allpairs(most, ends)) return std::nullopt;
   return BondList(count, std::move(ends));
 }
 
 // The pairs' own array becomes the spare one.
-BondList::BondList(int32_t count, std::vector<int32_t> ends) {
+BondList::BondList(int32_t count, Buffer<int32_t> ends) {
   std::vector<int32_t> counts(static_cast<size_t>(count) + 1, 0);
   for (const int32_t atom : ends) ++counts[static_cast<size_t>(atom)];
   start_ = starts(counts);

@@ -26,12 +26,12 @@ class BondList {
   void renumber(const std::vector<int32_t>& order);
 
  private:
-  BondList(int32_t count, std::vector<int32_t> ends);
+  BondList(int32_t count, Buffer<int32_t> ends);
   template <class Was, class Becomes>
   void regroup(int32_t count, Was was, Becomes becomes);
 
   // by atom 0..count+1: where its partners begin; the next atom's start ends them
   std::vector<int32_t> start_;
-  std::vector<int32_t> partners_;
-  std::vector<int32_t> spare_;  // as long as partners_: the lists are regrouped into it
+  Buffer<int32_t> partners_;
+  Buffer<int32_t> spare_;  // as long as partners_: the lists are regrouped into it
 };

@@ -7,6 +7,7 @@
 
 #include "model/blocks.hpp"
 #include "run/statements.hpp"
+#include "sort/buffer.hpp"
 #include "sort/sortpass.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ void pfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t 
   std::vector<int32_t> fragment;
   fragment.reserve(static_cast<size_t>(std::max(par.natom - ipos + 1, 1)));
   mark(istart, ifrno, pass, fragment);
-  std::vector<int32_t> found;
+  Buffer<int32_t> found;
   // Sources stop at the table's last position: no atom stands behind it.
   for (size_t t = 0; t < fragment.size() && (t == 0 || ipos + static_cast<int32_t>(t) < par.natom); ++t) {
     const int32_t source = fragment[t];

@@ -37,7 +37,7 @@ int32_t SortPass::nextfree(int32_t atom) {
   return found;
 }
 
-void SortPass::newneighbours(int32_t source, std::vector<int32_t>& found) const {
+void SortPass::newneighbours(int32_t source, Buffer<int32_t>& found) const {
   found.clear();
   if (bonds_ != nullptr) {
     // Every partner is written and only the unplaced ones are kept: whether a partner is

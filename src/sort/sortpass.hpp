@@ -28,7 +28,7 @@ class SortPass {
   void place(int32_t atom);
 
   // The unplaced atoms bonded to `source`, in the order they stand.
-  void newneighbours(int32_t source, std::vector<int32_t>& found) const;
+  void newneighbours(int32_t source, Buffer<int32_t>& found) const;
 
   // Gives the records their new order: the placed atoms as they were placed, then the others
   // in the order they stood. Returns that order: the record now at p stood at order[p - 1].
