@@ -6,6 +6,7 @@
 #include "sort/bondgrid.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sort/bondtest.hpp"
@@ -19,9 +20,9 @@ bool ongrid(float x, float y, float z) {
   const auto inreach = [](float c) { return std::isfinite(c) && std::fabs(c) < kGridReach; };
   return inreach(x) && inreach(y) && inreach(z);
 }
-// The slots' atoms and coordinates as plain pointers. The pairs found go to a vector of the
-// atoms' own type, which the compiler must assume could be the atoms' vector; through these
-// copies it keeps the addresses in registers.
+
+// The slots' atoms and coordinates as plain pointers: copies of the addresses that the
+// compiler can keep in registers while the pairs are written.
 struct SlotView {
   const int32_t* atoms;
   const float* x;
@@ -199,35 +200,43 @@ int32_t BondGrid::slotend(int32_t cell) const {
   return cell == offgrid_ ? count_ : stretches_[static_cast<size_t>(cell) + 1].first;
 }
 
-// The pairs an atom of `cell` forms with the atoms behind it in its own cell, in the next
-// cell along x, and in the cells of the row above and of the three rows of the next layer:
-// half of the 26 neighbours, so that every pair is met once. The cells of one row stand in
-// consecutive slots, so each row is one stretch of slots. Stops once there are more than `most`.
-void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
+// The rows of cells ahead of `cell` that its atoms meet: the row above and the three rows of
+// the next layer, each as the stretch of slots of up to three cells side by side.
+BondGrid::Rows BondGrid::rowsahead(int32_t cell) const {
   const int32_t i = cell % nx_;
   const int32_t j = cell / nx_ % ny_;
   const int32_t k = cell / (nx_ * ny_);
   const int32_t left = std::max(i - 1, 0) - i;
   const int32_t right = std::min(i + 1, nx_ - 1) - i;
   constexpr std::array<std::array<int32_t, 2>, 4> kRowsAhead{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-  std::array<std::pair<size_t, size_t>, 4> rows{};
-  size_t nrows = 0;
-  size_t rowcandidates = 0;
+  Rows rows;
   for (const auto& [dj, dk] : kRowsAhead) {
     if (j + dj < 0 || j + dj >= ny_ || k + dk >= nz_) continue;
     const int32_t middle = cell + (dk * ny_ + dj) * nx_;
-    rows[nrows] = {static_cast<size_t>(stretches_[static_cast<size_t>(middle + left)].first),
-                   static_cast<size_t>(slotend(middle + right))};
-    rowcandidates += rows[nrows].second - rows[nrows].first;
-    ++nrows;
+    const auto from = static_cast<size_t>(stretches_[static_cast<size_t>(middle + left)].first);
+    const auto to = static_cast<size_t>(slotend(middle + right));
+    rows.stretches[rows.count++] = {from, to};
+    rows.atoms += to - from;
   }
-  const auto rowend = static_cast<size_t>(slotend(cell + right));
+  return rows;
+}
+
+// The pairs an atom of `cell` forms with the atoms behind it in its own cell, in the next
+// cell along x, and in the rows ahead: half of the 26 neighbours, so that every pair is met
+// once. The cells of one row stand in consecutive slots, so each row is one stretch of slots.
+// Stops once there are more than `most`.
+void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
+  const Rows rows = rowsahead(cell);
+  const int32_t nextalongx = cell % nx_ + 1 < nx_ ? cell + 1 : cell;
+  const auto rowend = static_cast<size_t>(slotend(nextalongx));
   const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
   const auto end = static_cast<size_t>(slotend(cell));
   for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(cell)].first); s < end; ++s) {
-    int32_t* at = out.room(rowend - s - 1 + rowcandidates);
+    int32_t* at = out.room(rowend - s - 1 + rows.atoms);
     at = slots.pairsof(s, s + 1, rowend, at);
-    for (size_t r = 0; r < nrows; ++r) at = slots.pairsof(s, rows[r].first, rows[r].second, at);
+    for (size_t r = 0; r < rows.count; ++r) {
+      at = slots.pairsof(s, rows.stretches[r].first, rows.stretches[r].second, at);
+    }
     out.wrote(at);
     if (out.pairs() > most) return;
   }

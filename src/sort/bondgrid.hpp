@@ -1,10 +1,12 @@
-// A grid of cubes over the atoms' coordinates, so that a source atom meets only the atoms
-// near it instead of the whole table; atoms leave the grid once they are placed.
+// A grid of cubes over the atoms' coordinates, so that an atom meets only the atoms near it
+// instead of the whole table: to list every bond at once, or to search the bonds of one atom
+// at a time while placed atoms leave the grid.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sort/buffer.hpp"
@@ -33,6 +35,12 @@ class BondGrid {
   void layout();
   void fill();
   int32_t slotend(int32_t cell) const;
+  struct Rows {
+    std::array<std::pair<size_t, size_t>, 4> stretches{};  // slots from, to
+    size_t count = 0;
+    size_t atoms = 0;
+  };
+  Rows rowsahead(int32_t cell) const;
   void pairswithin(int32_t cell, size_t most, PairWriter& out) const;
 
   std::span<const float> x_, y_, z_;
