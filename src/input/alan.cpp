@@ -66,7 +66,8 @@ void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::
   // enough (cards come padded with blanks to their full width).
   if (stop > 0) {
     const size_t lastused = text.find_last_not_of(' ', static_cast<size_t>(stop - 1));
-    stop = lastused == std::string_view::npos ? 0 : std::min(stop, static_cast<int32_t>(lastused) + 2);
+    const int32_t afterlast = lastused == std::string_view::npos ? 0 : static_cast<int32_t>(lastused) + 2;
+    stop = std::min(stop, afterlast);
   }
 
   // Stores the open field; false when it was the eleventh and the scan has to end.

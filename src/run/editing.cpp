@@ -103,7 +103,8 @@ std::string_view nonfinitetext(float value, int32_t width) {
 
 void putinteger(std::string& record, int32_t value, int32_t width) {
   const bool negative = value < 0;
-  uint64_t rest = negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
+  const auto wide = static_cast<int64_t>(value);
+  uint64_t rest = static_cast<uint64_t>(negative ? -wide : wide);
   const int32_t digits = std::max(digitcount(rest), 1);
   if (digits + (negative ? 1 : 0) > width) {
     record.append(static_cast<size_t>(std::max(width, 0)), '*');

@@ -49,10 +49,12 @@ BondList::BondList(int32_t count, Buffer<int32_t> ends) {
 
 void BondList::renumber(const std::vector<int32_t>& order) {
   std::vector<int32_t> position(order.size() + 1, 0);
-  for (size_t p = 1; p <= order.size(); ++p) position[static_cast<size_t>(order[p - 1])] = static_cast<int32_t>(p);
-  regroup(
-      static_cast<int32_t>(order.size()), [&order](int32_t p) { return order[static_cast<size_t>(p) - 1]; },
-      [&position](int32_t atom) { return position[static_cast<size_t>(atom)]; });
+  for (size_t p = 1; p <= order.size(); ++p) {
+    position[static_cast<size_t>(order[p - 1])] = static_cast<int32_t>(p);
+  }
+  const auto was = [&order](int32_t p) { return order[static_cast<size_t>(p) - 1]; };
+  const auto becomes = [&position](int32_t atom) { return position[static_cast<size_t>(atom)]; };
+  regroup(static_cast<int32_t>(order.size()), was, becomes);
 }
 
 // The atom numbered p from now on stood at was(p); each atom, in its new order, joins the
@@ -60,7 +62,9 @@ void BondList::renumber(const std::vector<int32_t>& order) {
 template <class Was, class Becomes>
 void BondList::regroup(int32_t count, Was was, Becomes becomes) {
   std::vector<int32_t> counts(static_cast<size_t>(count) + 1, 0);
-  for (int32_t p = 1; p <= count; ++p) counts[static_cast<size_t>(p)] = static_cast<int32_t>(partners(was(p)).size());
+  for (int32_t p = 1; p <= count; ++p) {
+    counts[static_cast<size_t>(p)] = static_cast<int32_t>(partners(was(p)).size());
+  }
   std::vector<int32_t> start = starts(counts);
   spare_.resize(partners_.size());
   std::vector<int32_t> next(start.begin(), start.end() - 1);

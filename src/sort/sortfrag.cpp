@@ -161,8 +161,8 @@ void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, const BondList* bon
 }  // namespace
 
 void sortfrag(int32_t ilist, int32_t imode) {
-  std::optional<BondList> bonds = BondList::find(
-      par.x, par.y, par.z, par.natom, kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway);
+  const size_t most = kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway;
+  std::optional<BondList> bonds = BondList::find(par.x, par.y, par.z, par.natom, most);
   const int32_t nfrag = firstpass(ilist, bonds);
   io::write(6, "(///'   ------- OK? : ',$)");
   io::read(5, "(a)");
