@@ -2,8 +2,8 @@
 #include "sort/sortpass.hpp"
 
 #include <algorithm>
-#include <span>
 #include <numeric>
+#include <span>
 #include <type_traits>
 
 #include "model/blocks.hpp"
