@@ -196,11 +196,24 @@ bool nextrecord(int32_t unit, std::string& record, const std::source_location& w
   return true;
 }
 
+namespace {
+
+// The run has one thread, so the lock the stream would take for every record buys nothing.
+size_t writebytes(std::string_view bytes, std::FILE* stream) {
+#if defined(__GLIBC__)
+  return fwrite_unlocked(bytes.data(), 1, bytes.size(), stream);
+#else
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream);
+#endif
+}
+
+}  // namespace
+
 void put(int32_t unit, std::string_view bytes, const std::source_location& where) {
   Unit& sink = unitnumber(unit);
   if (sink.readonly) stoprun(where, unit, "Cannot write to file opened for READ");
   if (unit == 2 && !sink.written) startoutputfile(sink, where);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), sink.stream) != bytes.size()) {
+  if (writebytes(bytes, sink.stream) != bytes.size()) {
     stopwitherrno(where, unit);
   }
 }
