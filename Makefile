@@ -4,15 +4,23 @@ JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test sanitize fuzz bench install uninstall clean
+.PHONY: all configure build program run test sanitize fuzz bench install uninstall clean
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+# Only the program: needs no GoogleTest.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target fragsort
+
+# Everything, tests included.
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	./$(BUILD)/fragsort
 
 test: build
@@ -20,7 +28,7 @@ test: build
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON -DFRAGSORT_REQUIRE_TESTS=ON
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
@@ -32,7 +40,7 @@ fuzz:
 bench: build
 	./$(BUILD)/fragsort_bench
 
-install: build
+install: program
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:

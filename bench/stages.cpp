@@ -9,7 +9,7 @@
 #include "input/atominput.hpp"
 #include "model/orthogonal.hpp"
 #include "output/writeins.hpp"
-#include "run/units.hpp"
+#include "records/units.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"
 #include "support/referencesort.hpp"

@@ -17,9 +17,9 @@
 #include "model/blocks.hpp"
 #include "model/orthogonal.hpp"
 #include "output/writeins.hpp"
-#include "run/statements.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/statements.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 #include "sort/sortfrag.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "memorystreams.hpp"
-#include "run/statements.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/statements.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 
 namespace {
 

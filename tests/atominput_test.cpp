@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/blocks.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 
 namespace {
 

@@ -21,8 +21,8 @@
 
 #include "input/atominput.hpp"
 #include "model/blocks.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 #include "support/runprogram.hpp"
 
 namespace fs = std::filesystem;

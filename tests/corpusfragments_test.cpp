@@ -17,7 +17,7 @@
 #include "input/atominput.hpp"
 #include "model/blocks.hpp"
 #include "model/orthogonal.hpp"
-#include "run/units.hpp"
+#include "records/units.hpp"
 #include "sort/bondtest.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "run/editing.hpp"
-#include "run/statements.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/editing.hpp"
+#include "records/statements.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 #include "support/console.hpp"
 
 namespace {

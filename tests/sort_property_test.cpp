@@ -18,7 +18,7 @@
 
 #include "model/blocks.hpp"
 #include "model/recordmove.hpp"
-#include "run/units.hpp"
+#include "records/units.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"

@@ -15,7 +15,7 @@
 
 #include "model/blocks.hpp"
 #include "model/recordmove.hpp"
-#include "run/units.hpp"
+#include "records/units.hpp"
 
 namespace {
 

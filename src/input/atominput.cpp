@@ -11,7 +11,7 @@
 #include "input/keywords.hpp"
 #include "model/blocks.hpp"
 #include "model/integerpart.hpp"
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 
 namespace {
 

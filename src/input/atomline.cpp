@@ -11,7 +11,7 @@
 #include "input/alan.hpp"
 #include "model/blocks.hpp"
 #include "model/integerpart.hpp"
-#include "run/stop.hpp"
+#include "records/stop.hpp"
 
 namespace {
 

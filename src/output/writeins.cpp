@@ -7,7 +7,7 @@
 
 #include "model/blocks.hpp"
 #include "output/namesplit.hpp"
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "run/mainprogram.hpp"
 #include "run/memory.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 
 int main() {
   keepfreedmemory();

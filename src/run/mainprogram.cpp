@@ -12,8 +12,8 @@
 #include "model/blocks.hpp"
 #include "model/orthogonal.hpp"
 #include "output/writeins.hpp"
-#include "run/statements.hpp"
-#include "run/units.hpp"
+#include "records/statements.hpp"
+#include "records/units.hpp"
 #include "sort/sortfrag.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/blocks.hpp"
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 #include "sort/buffer.hpp"
 #include "sort/sortpass.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/blocks.hpp"
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 #include "sort/bondlist.hpp"
 #include "sort/bondtest.hpp"
 #include "sort/pfrag.hpp"

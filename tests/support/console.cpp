@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "run/units.hpp"
+#include "records/units.hpp"
 
 std::FILE* memoryinput(std::string& bytes) {
   if (bytes.empty()) return std::fopen("/dev/null", "r");

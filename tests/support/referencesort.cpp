@@ -10,7 +10,7 @@
 
 #include "model/blocks.hpp"
 #include "model/recordmove.hpp"
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 
 namespace {
 

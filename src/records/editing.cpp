@@ -1,6 +1,6 @@
 // Output editing. Reals are rounded from their exact binary value with integer arithmetic,
 // so the digits never depend on the C library or the rounding mode.
-#include "run/editing.hpp"
+#include "records/editing.hpp"
 
 #include <algorithm>
 #include <array>

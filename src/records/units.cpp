@@ -1,7 +1,7 @@
 // Units on C streams. Input records end at LF (a CR right before it belongs to the line
 // end); output records end in CR LF. The output file is cut to what this run writes only
 // when the first record reaches it, so a run that stops early leaves an old file intact.
-#include "run/units.hpp"
+#include "records/units.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "run/stop.hpp"
+#include "records/stop.hpp"
 
 namespace io {
 namespace {

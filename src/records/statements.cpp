@@ -1,15 +1,15 @@
 // Formatted write and read, list-directed write and internal write, carried out element by
 // element on the parsed format text.
-#include "run/statements.hpp"
+#include "records/statements.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "run/editing.hpp"
-#include "run/formattext.hpp"
-#include "run/stop.hpp"
-#include "run/units.hpp"
+#include "records/editing.hpp"
+#include "records/formattext.hpp"
+#include "records/stop.hpp"
+#include "records/units.hpp"
 
 namespace io {
 namespace {

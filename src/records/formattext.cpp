@@ -1,6 +1,6 @@
 // Parsing of format texts: quoted text, nH, nX, Iw, Fw.d, A, Aw, slash, dollar, repeat
 // counts on elements and parenthesised groups. Blanks count only inside text elements.
-#include "run/formattext.hpp"
+#include "records/formattext.hpp"
 
 #include <array>
 #include <cctype>

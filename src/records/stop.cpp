@@ -1,10 +1,10 @@
 // Building and raising the failure stop of a run.
-#include "run/stop.hpp"
+#include "records/stop.hpp"
 
 #include <string_view>
 #include <utility>
 
-#include "run/units.hpp"
+#include "records/units.hpp"
 
 std::string placeof(const std::source_location& where) {
   std::string_view file = where.file_name();
