@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commandline.hpp"
 #include "run/memory.hpp"
 #include "stages.hpp"
 #include "structures.hpp"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
   keepfreedmemory();  // as the program's own process does
   const std::string onlyshape = argc > 1 ? argv[1] : "";
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
+  if (onlyshape == "commandline") return benchcommandline() ? 0 : 1;
   const double empty = emptyrun();
   printheader();
   std::vector<std::vector<Measured>> all;
@@ -219,5 +221,7 @@ int main(int argc, char** argv) {
   printtargets(all);
   // Times vary with the machine; different output never may.
   if (!allsame(all)) std::printf("The sortings or the program wrote different results.\n");
-  return allsame(all) ? 0 : 1;
+  const bool commandlineran = onlyshape.empty() ? benchcommandline() : true;
+  if (!commandlineran) std::printf("A command-line run failed.\n");
+  return allsame(all) && commandlineran ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "input/atominput.hpp"
-#include "memorystreams.hpp"
+#include "records/memorystreams.hpp"
 #include "model/blocks.hpp"
 #include "model/orthogonal.hpp"
 #include "output/writeins.hpp"

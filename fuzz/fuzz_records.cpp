@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memorystreams.hpp"
+#include "records/memorystreams.hpp"
 #include "records/statements.hpp"
 #include "records/stop.hpp"
 #include "records/units.hpp"

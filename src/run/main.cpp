@@ -1,14 +1,17 @@
-// Process entry: runs the main program and turns a stopped run into its report and status.
+// Process entry: the dialogue when started without arguments, else the command line; a
+// stopped dialogue becomes its report and status.
 #include <cstdio>
 #include <cstdlib>
 
-#include "run/mainprogram.hpp"
-#include "run/memory.hpp"
+#include "cli/commandline.hpp"
 #include "records/stop.hpp"
 #include "records/units.hpp"
+#include "run/mainprogram.hpp"
+#include "run/memory.hpp"
 
-int main() {
+int main(int argc, char** argv) {
   keepfreedmemory();
+  if (argc > 1) return commandline(argc, argv);
   try {
     mainprogram();
     io::closeunits();

@@ -49,12 +49,19 @@ void writefile(const fs::path& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-RunResult runprogram(const Scratch& scratch, std::string_view answers, const std::string& program) {
+namespace {
+
+// Runs `argv` (program first) with the scratch folder as working folder.
+RunResult runwith(const Scratch& scratch, const std::vector<std::string>& argv, std::string_view input,
+                  const std::function<void()>& inchild) {
   const Scratch streams;
   const fs::path in = streams.dir() / "stdin";
   const fs::path out = streams.dir() / "stdout";
   const fs::path err = streams.dir() / "stderr";
-  writefile(in, answers);
+  writefile(in, input);
+  std::vector<char*> pointers;
+  for (const std::string& word : argv) pointers.push_back(const_cast<char*>(word.c_str()));
+  pointers.push_back(nullptr);
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -62,10 +69,24 @@ RunResult runprogram(const Scratch& scratch, std::string_view answers, const std
     redirect(out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     if (chdir(scratch.dir().c_str()) != 0) _exit(127);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (inchild) inchild();
+    execv(pointers[0], pointers.data());
     _exit(127);
   }
   int status = 0;
   waitpid(child, &status, 0);
   return {readfile(out), readfile(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+RunResult runprogram(const Scratch& scratch, std::string_view answers, const std::string& program) {
+  return runwith(scratch, {program}, answers, {});
+}
+
+RunResult runcommand(const Scratch& scratch, const std::vector<std::string>& arguments, std::string_view input,
+                     const std::function<void()>& inchild) {
+  std::vector<std::string> argv{FRAGSORT_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runwith(scratch, argv, input, inchild);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh temporary folder, removed again with its content.
 class Scratch {
@@ -32,6 +34,11 @@ struct RunResult {
 // whole console input.
 RunResult runprogram(const Scratch& scratch, std::string_view answers,
                      const std::string& program = FRAGSORT_BINARY);
+
+// Runs the built tool with arguments inside the scratch folder; `input` is its standard
+// input. `inchild` (optional) runs in the child just before the program starts, to set limits.
+RunResult runcommand(const Scratch& scratch, const std::vector<std::string>& arguments,
+                     std::string_view input = {}, const std::function<void()>& inchild = {});
 
 std::string readfile(const std::filesystem::path& path);
 void writefile(const std::filesystem::path& path, std::string_view bytes);

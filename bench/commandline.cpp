@@ -1,0 +1,92 @@
+// The command line as a user runs it on generated structures: keep format and classic format,
+// each a whole process, timed best of a few runs.
+#include "commandline.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "structures.hpp"
+#include "support/runprogram.hpp"
+
+namespace {
+
+constexpr int32_t kRepeats = 3;
+constexpr int32_t kSmall = 10000;
+constexpr int32_t kLarge = 200000;
+constexpr double kMostGrowth = 25.0;
+constexpr double kMostLargeSeconds = 2.0;
+constexpr double kMostKeepOverClassic = 2.0;
+
+struct Timing {
+  double keep = 0;
+  double classic = 0;
+  bool ok = true;
+};
+
+double bestrun(const Scratch& folder, const std::vector<std::string>& arguments, bool& ok) {
+  double best = 1e300;
+  for (int32_t i = 0; i < kRepeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = runcommand(folder, arguments).status == 0 && ok;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+Timing timeboth(std::vector<Site> (*make)(int32_t), const char* shape, int32_t atoms) {
+  const Scratch folder;
+  folder.put("in.res", resultfile(std::string(shape) + " " + std::to_string(atoms), make(atoms)));
+  Timing timing;
+  timing.keep = bestrun(folder, {"-q", "-o", "keep.res", "in.res"}, timing.ok);
+  timing.classic = bestrun(folder, {"-q", "--classic", "-o", "classic.res", "in.res"}, timing.ok);
+  return timing;
+}
+
+void check(bool ok, const char* what, double value, double limit, bool& met) {
+  std::printf("  %-5s %s %.2f (at most %.1f)\n", ok ? "met" : "MISS", what, value, limit);
+  met = met && ok;
+}
+
+}  // namespace
+
+bool benchcommandline() {
+  struct Shape {
+    const char* name;
+    std::vector<Site> (*make)(int32_t);
+  };
+  const std::vector<Shape> shapes{{"network", shufflednetwork}, {"molecules", molecules}};
+  std::printf("\nCommand line, whole process, ms (best of %d):\n", kRepeats);
+  std::printf("%-11s %7s %9s %9s %11s\n", "shape", "atoms", "keep", "classic", "keep/class");
+  bool ok = true;
+  bool met = true;
+  std::vector<std::pair<Timing, Timing>> rows;
+  for (const Shape& shape : shapes) {
+    const Timing small = timeboth(shape.make, shape.name, kSmall);
+    const Timing large = timeboth(shape.make, shape.name, kLarge);
+    for (const auto& [atoms, t] : {std::pair{kSmall, small}, std::pair{kLarge, large}}) {
+      std::printf("%-11s %7d %9.1f %9.1f %11.2f\n", shape.name, atoms, t.keep * 1e3, t.classic * 1e3,
+                  t.keep / t.classic);
+    }
+    ok = ok && small.ok && large.ok;
+    rows.emplace_back(small, large);
+  }
+  std::printf("Targets:\n");
+  for (size_t s = 0; s < shapes.size(); ++s) {
+    const auto& [small, large] = rows[s];
+    std::printf("  %s\n", shapes[s].name);
+    check(large.keep / small.keep <= kMostGrowth, "keep 10000 -> 200000 atoms: x", large.keep / small.keep, kMostGrowth, met);
+    check(large.classic / small.classic <= kMostGrowth, "classic 10000 -> 200000 atoms: x",
+          large.classic / small.classic, kMostGrowth, met);
+    check(std::max(large.keep, large.classic) <= kMostLargeSeconds, "200000 atoms, slower format: s",
+          std::max(large.keep, large.classic), kMostLargeSeconds, met);
+    check(small.keep / small.classic <= kMostKeepOverClassic, "10000 atoms: keep/classic",
+          small.keep / small.classic, kMostKeepOverClassic, met);
+  }
+  std::printf("%s\n", met ? "All command-line targets met." : "Some command-line target missed.");
+  return ok;
+}

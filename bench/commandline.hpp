@@ -1,0 +1,5 @@
+// Whole command-line runs in both output formats, from 10000 to 200000 atoms.
+#pragma once
+
+// Prints the table and its targets; false when a run failed.
+bool benchcommandline();

@@ -1,0 +1,171 @@
+// One job per input: read it whole, sort it in the chosen format, write it whole, report.
+// Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
+#include "cli/commandline.hpp"
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "cli/classicfile.hpp"
+#include "cli/inputfile.hpp"
+#include "cli/options.hpp"
+#include "cli/report.hpp"
+#include "cli/startatoms.hpp"
+#include "cli/wholefile.hpp"
+#include "keep/keepsort.hpp"
+#include "model/inputerror.hpp"
+#include "records/units.hpp"
+
+namespace {
+
+struct Job {
+  std::string input;
+  std::optional<std::string> output;  // none: standard output
+  bool inplace = false;
+};
+
+// A fault that belongs to another file than the input (the output).
+struct FileFault {
+  std::string file;
+  InputError error;
+};
+
+// The sort writes its progress to the console; on the command line nobody reads it.
+class SilentConsole {
+ public:
+  SilentConsole() : in_(std::fopen("/dev/null", "r")), out_(std::fopen("/dev/null", "w")) {
+    if (in_ != nullptr && out_ != nullptr) io::attachconsole(in_, out_);
+  }
+  ~SilentConsole() {
+    io::attachconsole(stdin, stdout);
+    if (in_ != nullptr) std::fclose(in_);
+    if (out_ != nullptr) std::fclose(out_);
+  }
+  SilentConsole(const SilentConsole&) = delete;
+  SilentConsole& operator=(const SilentConsole&) = delete;
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+};
+
+bool hascellline(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', at), bytes.size());
+    const std::string_view line = bytes.substr(at, end - at);
+    if (line.size() >= 4) {
+      std::string key(line.substr(0, 4));
+      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (key == "CELL") return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+void refusenontext(std::string_view bytes) {
+  if (bytes.empty()) throw InputError(0, "is empty");
+  if (bytes.find('\0') != std::string_view::npos) {
+    throw InputError(0, "not a SHELX instruction file (it holds binary data)");
+  }
+}
+
+void refusenonshelx(std::string_view bytes, const SortedFile& sorted) {
+  if (sorted.atoms == 0 && !hascellline(bytes)) {
+    throw InputError(0, "not a SHELX instruction file (no CELL line and no atoms)");
+  }
+}
+
+SortedFile sortbytes(std::string_view bytes, const Options& options) {
+  const SilentConsole silent;
+  const int32_t imode = startmode(options.starts);
+  const SortQuestions questions = startquestions(options.starts);
+  SortedFile sorted;
+  if (options.classic) {
+    sorted = classicsort(bytes, imode, questions);
+  } else {
+    KeepResult kept = keepsort(bytes, imode, questions);
+    sorted = SortedFile{std::move(kept.text), std::move(kept.summary), kept.atoms, kept.qpeaks,
+                        std::move(kept.warnings)};
+  }
+  for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
+  return sorted;
+}
+
+void writeoutput(const Job& job, std::string_view text) {
+  if (!job.output || *job.output == kStandardInput) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      throw FileFault{"standard output", InputError(0, "cannot write")};
+    }
+    return;
+  }
+  try {
+    writewhole(*job.output, text);
+  } catch (const InputError& error) {
+    throw FileFault{*job.output, error};
+  }
+}
+
+void refusesameasinput(const Job& job) {
+  if (job.inplace || !job.output || *job.output == kStandardInput || job.input == kStandardInput) return;
+  if (samefile(job.input, *job.output)) {
+    throw FileFault{*job.output, InputError(0, "is the input file too; use -i to sort a file in place")};
+  }
+}
+
+void runjob(const Job& job, const Options& options) {
+  refusesameasinput(job);
+  const std::string bytes = readinput(job.input);
+  refusenontext(bytes);
+  SortedFile sorted = sortbytes(bytes, options);
+  refusenonshelx(bytes, sorted);
+  writeoutput(job, sorted.text);
+  if (!options.quiet) {
+    const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
+    std::cerr << report(shownname(job.input, false), shown, sorted, options.list) << std::flush;
+  }
+}
+
+void fail(const std::string& file, const InputError& error) {
+  std::cerr << "fragsort: " << file;
+  if (error.line > 0) std::cerr << ':' << error.line;
+  std::cerr << ": " << error.what() << '\n' << std::flush;
+}
+
+// Runs one job; false when it failed, with its message written.
+bool tryjob(const Job& job, const Options& options) {
+  const std::string input = shownname(job.input, false);
+  try {
+    runjob(job, options);
+    return true;
+  } catch (const FileFault& fault) {
+    fail(fault.file, fault.error);
+  } catch (const InputError& error) {
+    fail(input, error);
+  } catch (const std::bad_alloc&) {
+    fail(input, InputError(0, "out of memory"));
+  }
+  return false;
+}
+
+std::vector<Job> jobsof(const Options& options) {
+  std::vector<Job> jobs;
+  for (const std::string& input : options.inputs) {
+    jobs.push_back(Job{input, options.inplace ? std::optional<std::string>(input) : options.output,
+                       options.inplace});
+  }
+  return jobs;
+}
+
+}  // namespace
+
+int commandline(int argc, const char* const* argv) {
+  auto parsed = parseoptions(argc, argv, std::cout, std::cerr);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const Options& options = std::get<Options>(parsed);
+  bool allgood = true;
+  for (const Job& job : jobsof(options)) allgood = tryjob(job, options) && allgood;
+  return allgood ? 0 : 1;
+}

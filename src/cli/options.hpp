@@ -1,0 +1,23 @@
+// The command line's options, parsed with CLI11.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct Options {
+  std::vector<std::string> inputs;
+  std::optional<std::string> output;  // none: standard output
+  bool inplace = false;
+  bool classic = false;
+  std::vector<std::string> starts;
+  bool list = false;
+  bool quiet = false;
+};
+
+// The options, or the exit status when the run ends with parsing: 0 after --help or
+// --version (written to `out`), 2 after a usage error (written to `err`).
+std::variant<Options, int> parseoptions(int argc, const char* const* argv, std::ostream& out,
+                                        std::ostream& err);

@@ -1,0 +1,63 @@
+// Plain words, one fact a line, so a script's log reads without the dialogue's layout.
+#include "cli/report.hpp"
+
+#include <string_view>
+
+#include "model/blocks.hpp"
+
+namespace {
+
+constexpr size_t kNamesPerLine = 10;
+
+std::string plural(int32_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+std::string trimmedname(const Name& name) {
+  const std::string_view text(name.data(), name.size());
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+}
+
+std::string fragmentline(const FragmentReport& fragment) {
+  std::string line = "  fragment " + std::to_string(fragment.number) + ": " + plural(fragment.size, "atom");
+  if (fragment.resorted) return line + ", re-sorted from " + trimmedname(fragment.startname) + "\n";
+  return line + ", not re-sorted (fewer than 30 atoms)\n";
+}
+
+// The fragment's atoms as they stand in the sorted table.
+std::string atomlist(int32_t number) {
+  std::string text;
+  size_t onthisline = 0;
+  for (int32_t atom = 1; atom <= par.natom; ++atom) {
+    if (par.ifrag[static_cast<size_t>(atom)] != number) continue;
+    text += onthisline == 0 ? "     " : " ";
+    text += trimmedname(cha.aname[static_cast<size_t>(atom)]);
+    if (++onthisline == kNamesPerLine) {
+      text += "\n";
+      onthisline = 0;
+    }
+  }
+  if (onthisline != 0) text += "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
+                   bool list) {
+  std::string text = input + ": " + plural(sorted.atoms, "atom") + " read";
+  if (sorted.qpeaks > 0) text += ", " + plural(sorted.qpeaks, "Q-peak") + " kept aside";
+  text += "\n";
+  for (const FragmentReport& fragment : sorted.summary.fragments) {
+    text += fragmentline(fragment);
+    if (list) text += atomlist(fragment.number);
+  }
+  if (sorted.summary.leftover > 0) {
+    text += "  " + plural(sorted.summary.leftover, "atom") + " left without a fragment (the last 25 or fewer)\n";
+    if (list) text += atomlist(0);
+  }
+  for (const std::string& warning : sorted.warnings) text += "warning: " + warning + "\n";
+  text += "written to " + output + "\n";
+  return text;
+}

@@ -1,0 +1,20 @@
+// The short report on standard error: what was read, the fragments, what was not sorted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sort/sortfrag.hpp"
+
+struct SortedFile {
+  std::string text;                   // the output file
+  SortSummary summary;
+  int32_t atoms = 0;                  // atoms sorted
+  int32_t qpeaks = 0;                 // Q-peaks kept aside (keep format)
+  std::vector<std::string> warnings;  // plain words, one each
+};
+
+// The report of one file; `list` adds the atoms of every fragment from the sorted table.
+std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
+                   bool list);
