@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/runprogram.hpp"
-#include "support/samples.hpp"
+#include "support/corpus.hpp"
 
 namespace {
 
@@ -26,6 +26,6 @@ TEST_P(SampleThroughBothFaces, ClassicOutputEqualsTheDialogues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleThroughBothFaces, testing::ValuesIn(samplefiles()),
-                         [](const auto& param) { return sampletestname(param); });
+                         [](const auto& param) { return sampletestname(param.param); });
 
 }  // namespace
