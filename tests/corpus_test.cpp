@@ -24,27 +24,11 @@
 #include "records/stop.hpp"
 #include "records/units.hpp"
 #include "support/runprogram.hpp"
+#include "support/samples.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kSamples = fs::path(FRAGSORT_TESTDATA).parent_path().parent_path().parent_path() / "shared" / "corpus";
-constexpr const char* kNoSamples = "no-samples";
-
-std::vector<std::string> samplefiles() {
-  std::vector<std::string> names;
-  std::error_code absent;
-  for (const auto& entry : fs::directory_iterator(kSamples, absent)) {
-    const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".res" || extension == ".ins")) {
-      names.push_back(entry.path().filename().string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  if (names.empty()) names.push_back(kNoSamples);
-  return names;
-}
 
 // Where x, y, z, the occupancy and the displacement parameter stand in an atom record, and
 // how near the written value must come to the value read. Coordinates go to Cartesian space
