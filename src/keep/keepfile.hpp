@@ -29,6 +29,7 @@ struct KeepLine {
   size_t endlength = 0;  // 2 for CR LF, 1 for LF, 0 for a last line without an end
   LineKind kind = LineKind::other;
   std::array<char, 4> key{' ', ' ', ' ', ' '};  // the first four characters, upper-cased
+  int32_t record = 0;     // the line that starts its record (itself unless a continuation)
   int32_t recordend = 0;  // the last line of the record that this line starts
   int32_t value = 0;      // PART n, RESI n or AFIX n of a context line
   // The PART, RESI and AFIX lines in force where this line stands (set by earlier lines).

@@ -151,9 +151,11 @@ void classify(KeepFile& file) {
   for (int32_t i = 0; i < static_cast<int32_t>(file.lines.size()); ++i) {
     KeepLine& line = file.lines[static_cast<size_t>(i)];
     const std::string_view text = file.linetext(i);
+    line.record = i;
     line.recordend = i;
     if (record >= 0 && startsblank(text)) {
       line.kind = LineKind::continuation;
+      line.record = record;
       file.lines[static_cast<size_t>(record)].recordend = i;
       if (meaningful(text, false).find('=') == std::string_view::npos) record = -1;
       trackcontext(file, i, context);

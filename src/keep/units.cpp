@@ -235,6 +235,7 @@ Unit trimmed(const KeepFile& file, int32_t from, int32_t to) {
 }  // namespace
 
 bool iscontextline(const KeepFile& file, int32_t line) {
+  line = lineat(file, line).record;  // a continuation goes with its record
   const KeepLine& l = lineat(file, line);
   if (l.kind != LineKind::instruction) return false;
   const std::string_view key = file.keyword(line);

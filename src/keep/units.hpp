@@ -20,7 +20,7 @@ struct UnitSplit {
   std::vector<std::string> warnings;
 };
 
-// PART, RESI and AFIX 0 lines.
+// PART, RESI and AFIX 0 lines, with their continuation lines.
 bool iscontextline(const KeepFile& file, int32_t line);
 
 // Throws InputError for a line among the atoms whose meaning sorting would change.
