@@ -39,6 +39,19 @@ const std::vector<Shape> kShapes{{"network", shufflednetwork, true},
                                  {"mixed-mols", interleavedmolecules, false}};
 const std::vector<int32_t> kSizes{1000, 3000, 10000};
 
+// Tables beyond the dialogue's limit, sorted in this process as the command line does.
+constexpr int32_t kLargeRepeats = 3;
+constexpr double kMostLargeGrowth = 25.0;
+struct LargeRow {
+  const char* shape;
+  int32_t atoms;
+  const char* test;
+  Sorting sort;
+};
+const std::vector<LargeRow> kLargeRows{{"network", 10000, "classic", fastsort},
+                                       {"network", 10000, "radius", rulesort},
+                                       {"network", 200000, "classic", fastsort}};
+
 // The shortest of `repeats` timings of `timed`, each after an untimed `prepare`; seconds.
 double bestof(int32_t repeats, const std::function<void()>& prepare,
               const std::function<void()>& timed) {
@@ -179,6 +192,61 @@ void printtargets(const std::vector<std::vector<Measured>>& all) {
   std::printf("%s\n", verdicts.met ? "All targets met." : "Some target missed.");
 }
 
+struct LargeMeasured {
+  double run = 0;  // read, sort, write
+  double readwrite = 0;
+  double sort = 0;
+};
+
+LargeMeasured measurelarge(const Scratch& folder, const Sorting& sort) {
+  const fs::path in = folder.dir() / "in.res";
+  LargeMeasured m;
+  m.run = m.readwrite = 1e300;
+  for (int32_t round = 0; round < kLargeRepeats; ++round) {
+    m.run = std::min(m.run, bestof(1, [&] { wholerun(in, folder.dir() / "out.res", sort); }));
+    m.readwrite = std::min(m.readwrite, bestof(1, [&] { readandwrite(in, folder.dir() / "rw.res"); }));
+  }
+  readstructure(in);
+  const Snapshot loaded;
+  m.sort = bestof(
+      kLargeRepeats, [&] { loaded.restore(); }, [&] { sortonly(sort); });
+  return m;
+}
+
+void printlarge(const LargeRow& row, const LargeMeasured& m) {
+  std::printf("%-11s %6d %-8s %9.2f %9.2f %9.2f\n", row.shape, row.atoms, row.test, ms(m.run),
+              ms(m.readwrite), ms(m.sort));
+}
+
+// The rows picked by the arguments (all when none), and the growth target once both the
+// 10000- and the 200000-atom classic rows are there.
+void runlarge(const std::string& onlyshape, int32_t onlysize) {
+  std::printf("\nBeyond the dialogue's limit, in this process as the command line runs:\n");
+  std::printf("%-11s %6s %-8s %9s %9s %9s\n", "shape", "atoms", "test", "run", "read+wri", "sort");
+  const LargeMeasured* small = nullptr;
+  const LargeMeasured* large = nullptr;
+  std::vector<LargeMeasured> all;
+  all.reserve(kLargeRows.size());
+  for (const LargeRow& row : kLargeRows) {
+    if ((!onlyshape.empty() && onlyshape != row.shape) || (onlysize != 0 && onlysize != row.atoms)) continue;
+    const Scratch folder;
+    folder.put("in.res", resultfile(std::string(row.shape) + " " + std::to_string(row.atoms),
+                                    shufflednetwork(row.atoms)));
+    all.push_back(measurelarge(folder, row.sort));
+    printlarge(row, all.back());
+    std::fflush(stdout);
+    if (std::string(row.test) == "classic") (row.atoms == 10000 ? small : large) = &all.back();
+  }
+  std::printf("run: read, sort, write; read+wri: without sorting; sort: sortfrag alone; best of %d\n",
+              kLargeRepeats);
+  if (small == nullptr || large == nullptr) return;
+  const double run = large->run / small->run;
+  const double sort = large->sort / small->sort;
+  std::printf("  %-5s network: 10000 -> 200000 atoms multiplies run by %.1f, sort by %.1f (at most %.0f)\n",
+              run <= kMostLargeGrowth && sort <= kMostLargeGrowth ? "met" : "MISS", run, sort,
+              kMostLargeGrowth);
+}
+
 // A run on a file without atoms: what starting a process and the dialogue cost here.
 double emptyrun() {
   const Scratch folder;
@@ -194,14 +262,19 @@ bool allsame(const std::vector<std::vector<Measured>>& all) {
 
 }  // namespace
 
-// Optional arguments pick one shape and one size, for a closer look at a single row.
+// Optional arguments pick one shape and one size, for a closer look at a single row; a size
+// beyond the program's limit picks the in-process rows alone.
 int main(int argc, char** argv) {
   keepfreedmemory();  // as the program's own process does
   const std::string onlyshape = argc > 1 ? argv[1] : "";
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
+  std::vector<std::vector<Measured>> all;
+  if (onlysize != 0 && std::find(kSizes.begin(), kSizes.end(), onlysize) == kSizes.end()) {
+    runlarge(onlyshape, onlysize);  // beyond the program's limit: the in-process rows only
+    return 0;
+  }
   const double empty = emptyrun();
   printheader();
-  std::vector<std::vector<Measured>> all;
   for (const Shape& shape : kShapes) {
     if (!onlyshape.empty() && onlyshape != shape.name) continue;
     all.emplace_back();
@@ -217,6 +290,7 @@ int main(int argc, char** argv) {
   }
   printlegend(empty);
   printtargets(all);
+  runlarge(onlyshape, onlysize);
   // Times vary with the machine; different output never may.
   if (!allsame(all)) std::printf("The sortings or the program wrote different results.\n");
   return allsame(all) ? 0 : 1;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "input/atominput.hpp"
 #include "model/orthogonal.hpp"
 #include "output/writeins.hpp"
 #include "records/units.hpp"
+#include "sort/consolequestions.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"
 #include "support/referencesort.hpp"
@@ -33,13 +35,21 @@ void withunit(int32_t unit, const std::filesystem::path& path, const char* mode,
 }  // namespace
 
 void fastsort() { sortfrag(0, 0); }
+
+void rulesort() {
+  constexpr float kCarbonRadius = 0.76f;
+  static BondRule rule;
+  const auto slots = static_cast<size_t>(par.natom) + 1;
+  if (rule.radius.size() != slots) rule = {std::vector<float>(slots, kCarbonRadius), std::vector<int32_t>(slots, 0)};
+  sortfrag(0, 0, consolequestions(), rule);
+}
 void referencesort() { referencesortfrag(0, 0); }
 
 void readstructure(const std::filesystem::path& input) {
   initialblocks();
   clc.wavelength = 1.5418f;
   cha.header.fill(' ');
-  withunit(1, input, "r", atominput);
+  withunit(1, input, "r", [] { atominput(kNoAtomLimit); });
   std::fill_n(par.ifrag.begin() + 1, par.natom, 0);
   orthogonal(1);
 }

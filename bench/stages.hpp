@@ -13,6 +13,9 @@ using Sorting = std::function<void()>;
 // The fast sorting and the straightforward one, automatic start atoms, no listings.
 void fastsort();
 void referencesort();
+// The fast sorting by a radius rule: every atom a carbon (0.76 Å) in part 0, which keeps the
+// generated structures' bonds.
+void rulesort();
 
 // atominput and the conversion to Cartesian coordinates, as the program does them.
 void readstructure(const std::filesystem::path& input);

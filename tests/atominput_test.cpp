@@ -67,19 +67,19 @@ class AtomInputTest : public ::testing::Test {
     cha.header.fill(' ');
   }
 
-  void readfile(const std::string& contents) {
+  void readfile(const std::string& contents, int32_t atomlimit = kMaxAtoms) {
     detach();
     file_ = std::tmpfile();
     ASSERT_NE(file_, nullptr);
     ASSERT_EQ(std::fwrite(contents.data(), 1, contents.size(), file_), contents.size());
     std::rewind(file_);
     io::attach(1, file_, "test.ins");
-    atominput();
+    atominput(atomlimit);
   }
 
-  RunStop readfileuntilstop(const std::string& contents) {
+  RunStop readfileuntilstop(const std::string& contents, int32_t atomlimit = kMaxAtoms) {
     try {
-      readfile(contents);
+      readfile(contents, atomlimit);
     } catch (const RunStop& stop) {
       return stop;
     }
@@ -517,6 +517,21 @@ TEST_F(AtomInputTest, AtomLineBeyondTheTableStopsTheRun) {
   EXPECT_EQ(name(kMaxAtoms + 1), std::string(kNameLength, '\0'));
   EXPECT_EQ(par.isfac[kMaxAtoms + 1], 0);
   EXPECT_EQ(par.sof[kMaxAtoms + 1], 0.0f);
+}
+
+// The command line reads without a limit: the table grows with the input.
+TEST_F(AtomInputTest, TableWithoutALimitGrowsWithTheInput) {
+  readfile(atomlines(2 * kMaxAtoms + 3) + "END\n", kNoAtomLimit);
+  ASSERT_EQ(par.natom, 2 * kMaxAtoms + 3);
+  EXPECT_EQ(name(2 * kMaxAtoms + 3), padded("C20003", kNameLength));
+  EXPECT_EQ(par.x[2 * kMaxAtoms + 3], 0.1f);
+  EXPECT_EQ(par.sof[kMaxAtoms + 1], 1.0f);
+}
+
+TEST_F(AtomInputTest, AnyLimitStopsAtTheAtomBeyondIt) {
+  const RunStop stop = readfileuntilstop(atomlines(6), 5);
+  EXPECT_EQ(stop.condition, "Too many atoms: more than 5 atom lines");
+  EXPECT_EQ(par.natom, 5);
 }
 
 }  // namespace

@@ -65,6 +65,17 @@ void fillsentinels() {
 
 bool samebits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
 
+template <class T>
+bool samebits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && samebits(a.data(), b.data(), a.size() * sizeof(T));
+}
+
+bool samebits(const Par& a, const Par& b) {
+  return a.natom == b.natom && samebits(a.sof, b.sof) && samebits(a.x, b.x) && samebits(a.y, b.y) &&
+         samebits(a.z, b.z) && samebits(a.uiso, b.uiso) && samebits(a.isfac, b.isfac) &&
+         samebits(a.ifrag, b.ifrag);
+}
+
 class OrthogonalTest : public ::testing::Test {
  protected:
   void SetUp() override { initialblocks(); }
@@ -178,7 +189,7 @@ TEST_F(OrthogonalTest, NoCellLeavesEverythingAsItWas) {
       SCOPED_TRACE(testing::Message() << "cell " << cell.a << " mode " << mode);
       EXPECT_TRUE(samebits(&clc, &clcbefore, sizeof clc));
       EXPECT_TRUE(samebits(&mx, &mxbefore, sizeof mx));
-      EXPECT_TRUE(samebits(&par, &parbefore, sizeof par));
+      EXPECT_TRUE(samebits(par, parbefore));
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "model/blocks.hpp"
 #include "model/recordmove.hpp"
 #include "records/units.hpp"
+#include "sort/consolequestions.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"
@@ -326,10 +328,10 @@ Comparison comparesortings(const std::string& answers, const std::function<void(
 }
 
 // The names of each fragment as an automatic sorting numbers them; [0] holds the left-over atoms.
-std::vector<std::vector<Name>> fragmentnames() {
+std::vector<std::vector<Name>> fragmentnames(const BondRule& rule) {
   const auto parbefore = std::make_unique<Par>(par);
   const auto chabefore = std::make_unique<Cha>(cha);
-  capture("\n", [](int32_t&) { referencesortfrag(0, 0); });
+  capture("\n", [&rule](int32_t&) { referencesortfrag(0, 0, rule); });
   std::vector<std::vector<Name>> names(1);
   for (int32_t i = 1; i <= par.natom; ++i) {
     const auto k = static_cast<size_t>(par.ifrag[i]);
@@ -383,13 +385,76 @@ std::string answerfor(Rng& rng, const std::vector<std::vector<Name>>& names, siz
 }
 
 // The pause answer, one answer for each fragment that gets a prompt, then spare lines.
-std::string scriptanswers(Rng& rng) {
-  const std::vector<std::vector<Name>> names = fragmentnames();
+std::string scriptanswers(Rng& rng, const BondRule& rule = BondRule{}) {
+  const std::vector<std::vector<Name>> names = fragmentnames(rule);
   std::string answers = "go on\n";
   for (size_t k = 1; k < names.size(); ++k) {
     if (names[k].size() >= 30) answers += answerfor(rng, names, k) + "\n";
   }
   return answers + std::string(static_cast<size_t>(par.natom) + 1, '\n');
+}
+
+std::string describe(const FragmentReport& f) {
+  return "fragment " + std::to_string(f.number) + " of " + std::to_string(f.size) +
+         (f.resorted ? " re-sorted from " + std::to_string(f.start) + " '" +
+                           std::string(f.startname.data(), f.startname.size()) + "'"
+                     : " not re-sorted");
+}
+
+bool samereport(const FragmentReport& a, const FragmentReport& b) {
+  return a.number == b.number && a.size == b.size && a.resorted == b.resorted &&
+         a.start == b.start && a.startname == b.startname;
+}
+
+// Empty when the two summaries agree; otherwise where they first part.
+std::string difference(const SortSummary& fast, const SortSummary& reference) {
+  if (fast.leftover != reference.leftover) {
+    return "left over " + std::to_string(fast.leftover) + " vs " + std::to_string(reference.leftover);
+  }
+  if (fast.fragments.size() != reference.fragments.size()) {
+    return std::to_string(fast.fragments.size()) + " vs " +
+           std::to_string(reference.fragments.size()) + " fragments";
+  }
+  const auto [f, r] = std::mismatch(fast.fragments.begin(), fast.fragments.end(),
+                                    reference.fragments.begin(), samereport);
+  if (f != fast.fragments.end()) return describe(*f) + " vs " + describe(*r);
+  if (fast.order != reference.order) return "the orders differ";
+  return "";
+}
+
+// A radius and a part for every input position. The radii mix real covalent ones with some
+// whose sums give bond limits of exactly 1.0 and 2.0 Å, which the exact steps meet, and now
+// and then a negative or a large one; parts are often 0, sometimes negative.
+BondRule randomrule(Rng& rng) {
+  static const std::vector<float> radii{0.31f, 0.76f, 0.71f, 0.66f, 1.02f, 1.39f, 0.25f, 0.75f, 0.5f};
+  static const std::vector<float> rare{-2.0f, 0.0f, 1.9f, 2.5f};
+  static const std::vector<int32_t> parts{0, 0, 0, 0, 1, 2, -1, -2};
+  const bool strange = chance(rng, 0.2);
+  BondRule rule;
+  rule.radius.push_back(0.0f);
+  rule.part.push_back(0);
+  for (int32_t i = 1; i <= par.natom; ++i) {
+    rule.radius.push_back(strange && chance(rng, 0.05) ? oneof(rng, rare) : oneof(rng, radii));
+    rule.part.push_back(oneof(rng, parts));
+  }
+  return rule;
+}
+
+// Both whole sortings from the table in the blocks, by the rule when it is given: tables,
+// consoles and summaries must agree. Returns what the reference wrote.
+std::string expectsamewholesortings(int32_t ilist, int32_t imode, const std::string& answers,
+                                    const std::optional<BondRule>& rule, const std::string& context) {
+  SortSummary fast;
+  SortSummary reference;
+  const Comparison compared = comparesortings(
+      answers,
+      [&](int32_t&) {
+        fast = rule ? sortfrag(ilist, imode, consolequestions(), *rule) : sortfrag(ilist, imode);
+      },
+      [&](int32_t&) { reference = referencesortfrag(ilist, imode, rule.value_or(BondRule{})); });
+  EXPECT_EQ(compared.difference, "") << context << ", answers:\n" << answers.substr(0, 300);
+  EXPECT_EQ(difference(fast, reference), "") << context;
+  return compared.console;
 }
 
 // Console texts that show which paths the random cases went through.
@@ -426,33 +491,52 @@ TEST_F(SortPropertyTest, WholeSortingMatchesTheStraightforwardOne) {
     const int32_t ilist = chance(rng, 0.5) ? 1 : 0;
     const int32_t imode = chance(rng, 0.5) ? 1 : 0;
     const std::string answers = imode != 0 ? scriptanswers(rng) : "\n";
-    const Comparison compared = comparesortings(
-        answers, [&](int32_t&) { sortfrag(ilist, imode); },
-        [&](int32_t&) { referencesortfrag(ilist, imode); });
-    ASSERT_EQ(compared.difference, "") << "seed " << seed << ", " << par.natom << " atoms, ilist "
-                                       << ilist << ", imode " << imode << ", answers:\n"
-                                       << answers.substr(0, 300);
-    notepaths(compared.console);
+    notepaths(expectsamewholesortings(ilist, imode, answers, std::nullopt,
+                                      "seed " + std::to_string(seed) + ", " +
+                                          std::to_string(par.natom) + " atoms, ilist " +
+                                          std::to_string(ilist) + ", imode " + std::to_string(imode)));
+    if (HasFailure()) return;
+  }
+  expectallpathsseen();
+}
+
+TEST_F(SortPropertyTest, SortingByARuleMatchesTheStraightforwardOne) {
+  constexpr uint32_t kCases = 300;
+  for (uint32_t seed = 2001; seed < 2001 + kCases; ++seed) {
+    Rng rng(seed);
+    loadstructure(rng);
+    const BondRule rule = randomrule(rng);
+    const int32_t ilist = chance(rng, 0.5) ? 1 : 0;
+    const int32_t imode = chance(rng, 0.5) ? 1 : 0;
+    const std::string answers = imode != 0 ? scriptanswers(rng, rule) : "\n";
+    notepaths(expectsamewholesortings(ilist, imode, answers, rule,
+                                      "seed " + std::to_string(seed) + ", " +
+                                          std::to_string(par.natom) + " atoms, imode " +
+                                          std::to_string(imode)));
+    if (HasFailure()) return;
   }
   expectallpathsseen();
 }
 
 // So many atoms on one spot that keeping every bond would cost too much: the passes search a
 // grid instead, with the same outcome.
+// The same with and without a rule: the rule's radii and parts must follow the records from the
+// first pass into the second one's grid.
 TEST_F(SortPropertyTest, PiledAtomsMatchTheStraightforwardOne) {
   constexpr int32_t kPiled = 200;
-  for (uint32_t seed = 501; seed <= 530; ++seed) {
+  for (uint32_t seed = 501; seed <= 560; ++seed) {
     Rng rng(seed);
     std::vector<Atom> atoms = makegroups(rng);
     const Point spot{uniform(rng, -5.0f, 5.0f), uniform(rng, -5.0f, 5.0f), 0.5f};
     atoms.insert(atoms.end(), kPiled, Atom{spot, 7});  // makegroups numbers groups 0..6
     storeinorder(rng, atoms);
     loadrandomtable(atoms, makenames(rng, atoms.size()), rng);
+    const std::optional<BondRule> rule = seed % 2 == 0 ? std::optional(randomrule(rng)) : std::nullopt;
     const int32_t imode = chance(rng, 0.5) ? 1 : 0;
-    const std::string answers = imode != 0 ? scriptanswers(rng) : "\n";
-    const Comparison compared = comparesortings(
-        answers, [&](int32_t&) { sortfrag(0, imode); }, [&](int32_t&) { referencesortfrag(0, imode); });
-    ASSERT_EQ(compared.difference, "") << "seed " << seed << ", imode " << imode;
+    const std::string answers = imode != 0 ? scriptanswers(rng, rule.value_or(BondRule{})) : "\n";
+    expectsamewholesortings(0, imode, answers, rule,
+                            "seed " + std::to_string(seed) + ", imode " + std::to_string(imode));
+    if (HasFailure()) return;
   }
 }
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <ostream>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,137 @@ TEST(SecondPass, ListsEveryResortedFragmentAgain) {
   const std::string said = sorted(joined({chain("A", 30, 0, 0), chain("B", 2, 0, 20)}), "\n", 0, 1);
   EXPECT_EQ(occurrences(said, "   > This fragment has  30 atoms \r\n"), 2u);
   EXPECT_EQ(occurrences(said, "   > REMAINING:   2 ATOMS\r\n"), 2u);
+}
+
+// ---------------------------------------------------------------- the callable sort
+
+// Without the blanks behind it; a name never set (all zero bytes) is empty.
+std::string text(const Name& name) {
+  std::string typed(name.begin(), name.end());
+  return typed.erase(typed.find_last_not_of(std::string(" \0", 2)) + 1);
+}
+
+struct Report {
+  int32_t number, size;
+  bool resorted;
+  int32_t start;
+  std::string startname;
+  bool operator==(const Report&) const = default;
+  friend void PrintTo(const Report& r, std::ostream* out) {
+    *out << "{" << r.number << ", " << r.size << ", " << r.resorted << ", " << r.start << ", \""
+         << r.startname << "\"}";
+  }
+};
+
+std::vector<Report> reports(const SortSummary& summary) {
+  std::vector<Report> all;
+  for (const FragmentReport& f : summary.fragments) {
+    all.push_back({f.number, f.size, f.resorted, f.start, text(f.startname)});
+  }
+  return all;
+}
+
+// The names now at positions 1..natom taken from the input by the summary's order.
+Names inorder(const std::vector<TestAtom>& input, const SortSummary& summary) {
+  Names names;
+  for (const int32_t was : summary.order) names.push_back(input[static_cast<size_t>(was) - 1].name);
+  return names;
+}
+
+// Stored as: 5 atoms of S, 30 of L (last atom first), 3 lone Q atoms.
+std::vector<TestAtom> smalllargelone() {
+  auto large = chain("L", 30, 0, 20);
+  std::reverse(large.begin(), large.end());
+  return joined({chain("S", 5, 0, 0), large,
+                 {{"Q1", 0, 0, 40}, {"Q2", 0, 0, 50}, {"Q3", 0, 0, 60}}});
+}
+
+TEST(SortSummary, GivesFragmentsStartAtomsAndTheOverallOrder) {
+  const std::vector<TestAtom> input = smalllargelone();
+  loadtable(input);
+  ScriptedConsole console("\n");
+  const SortSummary summary = sortfrag(0, 0);
+  // Fragment 2 is re-sorted from L30, which stood at input position 6.
+  EXPECT_EQ(reports(summary), (std::vector<Report>{{1, 5, false, 0, ""}, {2, 30, true, 6, "L30"}}));
+  EXPECT_EQ(summary.leftover, 3);
+  EXPECT_EQ(inorder(input, summary), tablenames());
+  EXPECT_EQ(tablenames().front(), "L30");
+}
+
+TEST(SortSummary, EmptyTable) {
+  loadtable({});
+  ScriptedConsole console("\n");
+  const SortSummary summary = sortfrag(0, 0);
+  EXPECT_TRUE(summary.fragments.empty());
+  EXPECT_TRUE(summary.order.empty());
+  EXPECT_EQ(summary.leftover, 0);
+}
+
+// The caller's hooks are asked in place of the console: the pause once between the passes,
+// the start name once for each fragment of 30 atoms or more, with the atoms it holds then.
+TEST(SortQuestions, HooksAnswerInPlaceOfTheConsole) {
+  const std::vector<TestAtom> input = smalllargelone();
+  loadtable(input);
+  ScriptedConsole console("");  // any read from the console would stop the run
+  std::vector<std::string> asked;
+  SortQuestions questions;
+  questions.pause = [&] { asked.push_back("pause after " + std::to_string(tablefragments()[0])); };
+  questions.startname = [&](std::span<const int32_t> run) {
+    Names shown;
+    for (const int32_t atom : run) shown.push_back(text(cha.aname[static_cast<size_t>(atom)]));
+    asked.push_back("start among " + shown.front() + ".." + shown.back() + " of " +
+                    std::to_string(run.size()));
+    return nameof("L12");
+  };
+  const SortSummary summary = sortfrag(0, 1, questions, BondRule{});
+  // After the first pass the large fragment stands from position 6 on, in breadth-first order
+  // from its first atom, L30.
+  EXPECT_EQ(asked, (std::vector<std::string>{"pause after 1", "start among L30..L1 of 30"}));
+  EXPECT_EQ(reports(summary)[1], (Report{2, 30, true, 24, "L12"}));
+  EXPECT_EQ(tablenames().front(), "L12");
+  EXPECT_EQ(inorder(input, summary), tablenames());
+  EXPECT_EQ(console.written().find("OK?"), std::string::npos);
+}
+
+TEST(SortQuestions, EmptyHooksAskNothingAndTakeTheFarthestAtom) {
+  loadtable(smalllargelone());
+  ScriptedConsole console("");
+  const SortSummary summary = sortfrag(0, 1, SortQuestions{}, BondRule{});
+  EXPECT_EQ(reports(summary)[1], (Report{2, 30, true, 6, "L30"}));
+}
+
+// Radius 0.5 bonds the chain's atoms 1.5 Å apart (limit 1.5 Å: not bonded), 0.6 does (1.7 Å);
+// different non-zero parts part the chain, part 0 bonds with every part.
+TEST(BondRuleSort, RadiiAndPartsDecideTheFragments) {
+  const struct {
+    float radius;
+    std::vector<int32_t> parts;  // of the 4 atoms
+    std::vector<int32_t> fragments;
+  } cases[] = {
+      {0.5f, {0, 0, 0, 0}, {1, 0, 0, 0}},
+      {0.6f, {0, 0, 0, 0}, {1, 1, 1, 1}},
+      {0.6f, {1, 1, 2, 2}, {1, 1, 0, 0}},
+      {0.6f, {1, 0, 2, 0}, {1, 1, 1, 1}},
+      {0.6f, {-1, -1, -1, 0}, {1, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    loadtable(chain("C", 4, 0, 0));
+    BondRule rule{std::vector<float>(5, c.radius), {0}};
+    rule.part.insert(rule.part.end(), c.parts.begin(), c.parts.end());
+    ScriptedConsole console("\n");
+    sortfrag(0, 0, SortQuestions{}, rule);
+    EXPECT_EQ(tablefragments(), c.fragments) << "radius " << c.radius << " part " << c.parts[1];
+  }
+}
+
+TEST(BondRuleSort, TooFewRadiiAreRefusedBeforeAnythingMoves) {
+  const std::vector<TestAtom> input = chain("C", 3, 0, 0);
+  loadtable(input);
+  ScriptedConsole console("");
+  const BondRule rule{{0.0f, 1.0f, 1.0f}, {0, 0, 0}};
+  EXPECT_THROW(sortfrag(0, 0, SortQuestions{}, rule), std::invalid_argument);
+  EXPECT_EQ(tablenames(), (Names{"C1", "C2", "C3"}));
+  EXPECT_EQ(console.written(), "");
 }
 
 }  // namespace

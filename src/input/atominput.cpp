@@ -54,7 +54,7 @@ bool continues(const std::array<char, 80>& card) {
 
 }  // namespace
 
-void atominput() {
+void atominput(int32_t atomlimit) {
   std::array<char, 4> key{};
   std::array<char, 80> card{};
   int32_t fill = 0;
@@ -76,7 +76,8 @@ void atominput() {
       readinstruction(keyword, io::text(card), fill, cellsum);
       if (continues(card)) io::read(1, "(a4,a)", key, card);
     } else {
-      readatom(keyword, io::text(card), cellsum);
+      makeroom(par.natom + 1);
+      readatom(keyword, io::text(card), cellsum, atomlimit);
       if (continues(card)) io::read(1, "(4x,a)", card);
     }
   }

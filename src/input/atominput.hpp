@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-void atominput();
+#include "model/blocks.hpp"
+
+// The dialogue keeps the classic limit; kNoAtomLimit lets the table grow with the input.
+void atominput(int32_t atomlimit = kMaxAtoms);
 
 // flag := 1 when the 80-character card holds a "=", else 0.
 void checkend(std::string_view card, int32_t& flag);

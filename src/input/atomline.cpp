@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
+#include <string>
 
 #include "input/alan.hpp"
 #include "model/blocks.hpp"
@@ -49,9 +50,10 @@ float displacement(float value) {
 
 }  // namespace
 
-void readatom(std::string_view key, std::string_view card, float cellsum) {
-  if (par.natom >= kMaxAtoms) {
-    stoprun(std::source_location::current(), 1, "Too many atoms: more than 10000 atom lines");
+void readatom(std::string_view key, std::string_view card, float cellsum, int32_t atomlimit) {
+  if (par.natom >= atomlimit) {
+    stoprun(std::source_location::current(), 1,
+            "Too many atoms: more than " + std::to_string(atomlimit) + " atom lines");
   }
   const int32_t i = ++par.natom;
   const int32_t j = takename(key, card, cha.aname[i]);

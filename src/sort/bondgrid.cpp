@@ -1,6 +1,6 @@
-// Cubes at least a little over 2.0 Å wide: a pair whose squared distance, rounded in single
-// precision, is below 4.0 is less than 2.000001 Å apart, so it never lies in cells that are
-// not neighbours. Coordinates that are not finite or beyond a million Å keep their atom off
+// Cubes a little wider than the longest bond the test allows (2.0 Å for the classic test): a
+// pair whose squared distance, rounded in single precision, is below the limit is less than
+// a millionth beyond it, so it never lies in cells that are not neighbours. Coordinates that are not finite or beyond a million Å keep their atom off
 // the grid; such an atom is tested against every atom held, as without a grid. The cubes
 // grow where the atoms are spread thin, so that there are never many more cells than atoms.
 #include "sort/bondgrid.hpp"
@@ -8,13 +8,35 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "sort/bondtest.hpp"
 
 namespace {
 constexpr double kSmallestEdge = 2.002;
+constexpr double kEdgeOverBond = 1.001;
 constexpr double kGridReach = 1.0e6;
 constexpr double kCellsPerAtom = 2.0;
+
+// The longest bond the rule allows among atoms 1..count: the sum of the largest radii, or
+// the magnitude of the smallest ones' sum. Radii that are not numbers make no bond.
+double longestbond(const BondRule& rule, int32_t count) {
+  float largest = -std::numeric_limits<float>::infinity();
+  float smallest = std::numeric_limits<float>::infinity();
+  for (int32_t atom = 1; atom <= count; ++atom) {
+    const float r = rule.radius[static_cast<size_t>(atom)];
+    if (r > largest) largest = r;
+    if (r < smallest) smallest = r;
+  }
+  const double allowance = kRadiusAllowance;
+  return std::max({0.0, 2.0 * largest + allowance, -(2.0 * smallest + allowance)});
+}
+
+double smallestedge(const BondRule& rule, int32_t count) {
+  if (rule.classic()) return kSmallestEdge;
+  return std::max(kSmallestEdge, kEdgeOverBond * longestbond(rule, count));
+}
 
 bool ongrid(float x, float y, float z) {
   const auto inreach = [](float c) { return std::isfinite(c) && std::fabs(c) < kGridReach; };
@@ -23,20 +45,24 @@ bool ongrid(float x, float y, float z) {
 
 // The slots' atoms and coordinates as plain pointers: copies of the addresses that the
 // compiler can keep in registers while the pairs are written.
+template <class Test>
 struct SlotView {
   const int32_t* atoms;
   const float* x;
   const float* y;
   const float* z;
+  Test test;  // over the slots
 
   // The pairs the atom in slot t forms with the atoms in slots from..to-1, written at `out`.
   // Each candidate is written and kept only when bonded, so that the few bonds among many
   // candidates cost no mispredicted branches; `out` needs room for all candidates.
   int32_t* pairsof(size_t t, size_t from, size_t to, int32_t* out) const {
+    const auto source = test.atom(t);
     for (size_t m = from; m < to; ++m) {
       out[0] = atoms[t];
       out[1] = atoms[m];
-      out += squareddistance(x[t], y[t], z[t], x[m], y[m], z[m]) < kBondLimit ? 2 : 0;
+      const float d2 = squareddistance(x[t], y[t], z[t], x[m], y[m], z[m]);
+      out += test.bonded(d2, source, test.atom(m)) ? 2 : 0;
     }
     return out;
   }
@@ -67,16 +93,23 @@ class PairWriter {
 };
 
 BondGrid::BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                   int32_t count)
+                   int32_t count, const BondRule& rule)
     : x_(x), y_(y), z_(z), count_(count), cellof_(static_cast<size_t>(count) + 1, 0),
       slot_(static_cast<size_t>(count) + 1, -1) {
-  layout();
+  if (!rule.classic()) {
+    if (rule.radius.size() <= static_cast<size_t>(count) || rule.part.size() <= static_cast<size_t>(count)) {
+      throw std::invalid_argument("bond rule: fewer radii or parts than atoms");
+    }
+    radius_.assign(rule.radius.begin(), rule.radius.begin() + count + 1);
+    part_.assign(rule.part.begin(), rule.part.begin() + count + 1);
+  }
+  layout(smallestedge(rule, count));
   fill();
 }
 
 // The box around the atoms on the grid, cut into cubes of the smallest edge that keeps the
 // number of cells in proportion to the atoms.
-void BondGrid::layout() {
+void BondGrid::layout(double smallestedge) {
   double low[3] = {0.0, 0.0, 0.0};
   double high[3] = {0.0, 0.0, 0.0};
   bool any = false;
@@ -91,7 +124,7 @@ void BondGrid::layout() {
     any = true;
   }
   const double limit = kCellsPerAtom * count_ + 64.0;
-  edge_ = kSmallestEdge;
+  edge_ = smallestedge;
   for (;;) {
     double cells = 1.0;
     for (size_t d = 0; d < 3; ++d) cells *= std::floor((high[d] - low[d]) / edge_) + 1.0;
@@ -130,6 +163,8 @@ void BondGrid::fill() {
   mx_.resize(members_.size());
   my_.resize(members_.size());
   mz_.resize(members_.size());
+  mradius_.resize(radius_.empty() ? 0 : members_.size());
+  mpart_.resize(mradius_.size());
   for (int32_t atom = 1; atom <= count_; ++atom) {
     const auto a = static_cast<size_t>(atom);
     Stretch& stretch = stretches_[static_cast<size_t>(cellof_[a])];
@@ -138,6 +173,10 @@ void BondGrid::fill() {
     mx_[s] = x_[a];
     my_[s] = y_[a];
     mz_[s] = z_[a];
+    if (!radius_.empty()) {
+      mradius_[s] = radius_[a];
+      mpart_[s] = part_[a];
+    }
     slot_[a] = static_cast<int32_t>(s);
   }
 }
@@ -154,6 +193,10 @@ void BondGrid::remove(int32_t atom) {
   mx_[freed] = mx_[last];
   my_[freed] = my_[last];
   mz_[freed] = mz_[last];
+  if (!mradius_.empty()) {
+    mradius_[freed] = mradius_[last];
+    mpart_[freed] = mpart_[last];
+  }
   slot_[static_cast<size_t>(moved)] = static_cast<int32_t>(freed);
   slot_[a] = -1;
 }
@@ -161,7 +204,19 @@ void BondGrid::remove(int32_t atom) {
 // One source meets the atoms of up to 27 cells; the loop over a cell is kept inline with
 // plain pointers, since most cells hold an atom or two and the calls would cost more.
 void BondGrid::bondedto(int32_t source, Buffer<int32_t>& found) const {
+  if (radius_.empty()) {
+    bondedto(source, ClassicBond{}, ClassicBond{}, found);
+  } else {
+    bondedto(source, RadiusBond{radius_.data(), part_.data()},
+             RadiusBond{mradius_.data(), mpart_.data()}, found);
+  }
+}
+
+template <class Test>
+void BondGrid::bondedto(int32_t source, const Test& byatom, const Test& byslot,
+                        Buffer<int32_t>& found) const {
   const auto s = static_cast<size_t>(source);
+  const auto probe = byatom.atom(s);
   const float x = x_[s];
   const float y = y_[s];
   const float z = z_[s];
@@ -173,7 +228,8 @@ void BondGrid::bondedto(int32_t source, Buffer<int32_t>& found) const {
     const Stretch& stretch = stretches_[static_cast<size_t>(cell)];
     const int32_t end = stretch.first + stretch.held;
     for (int32_t m = stretch.first; m < end; ++m) {
-      if (squareddistance(x, y, z, xs[m], ys[m], zs[m]) < kBondLimit) found.push_back(atoms[m]);
+      const float d2 = squareddistance(x, y, z, xs[m], ys[m], zs[m]);
+      if (byslot.bonded(d2, probe, byslot.atom(static_cast<size_t>(m)))) found.push_back(atoms[m]);
     }
   };
   const int32_t cell = cellof_[s];
@@ -225,11 +281,12 @@ BondGrid::Rows BondGrid::rowsahead(int32_t cell) const {
 // cell along x, and in the rows ahead: half of the 26 neighbours, so that every pair is met
 // once. The cells of one row stand in consecutive slots, so each row is one stretch of slots.
 // Stops once there are more than `most`.
-void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
+template <class Test>
+void BondGrid::pairswithin(int32_t cell, size_t most, const Test& byslot, PairWriter& out) const {
   const Rows rows = rowsahead(cell);
   const int32_t nextalongx = cell % nx_ + 1 < nx_ ? cell + 1 : cell;
   const auto rowend = static_cast<size_t>(slotend(nextalongx));
-  const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
+  const SlotView<Test> slots{members_.data(), mx_.data(), my_.data(), mz_.data(), byslot};
   const auto end = static_cast<size_t>(slotend(cell));
   for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(cell)].first); s < end; ++s) {
     int32_t* at = out.room(rowend - s - 1 + rows.atoms);
@@ -243,13 +300,19 @@ void BondGrid::pairswithin(int32_t cell, size_t most, PairWriter& out) const {
 }
 
 bool BondGrid::allpairs(size_t most, Buffer<int32_t>& ends) const {
+  if (radius_.empty()) return allpairs(most, ClassicBond{}, ends);
+  return allpairs(most, RadiusBond{mradius_.data(), mpart_.data()}, ends);
+}
+
+template <class Test>
+bool BondGrid::allpairs(size_t most, const Test& byslot, Buffer<int32_t>& ends) const {
   PairWriter out(ends);
   for (int32_t cell = 0; cell < offgrid_; ++cell) {
-    pairswithin(cell, most, out);
+    pairswithin(cell, most, byslot, out);
     if (out.pairs() > most) return false;
   }
   // An atom off the grid meets every atom before it.
-  const SlotView slots{members_.data(), mx_.data(), my_.data(), mz_.data()};
+  const SlotView<Test> slots{members_.data(), mx_.data(), my_.data(), mz_.data(), byslot};
   for (auto s = static_cast<size_t>(stretches_[static_cast<size_t>(offgrid_)].first);
        s < static_cast<size_t>(count_); ++s) {
     out.wrote(slots.pairsof(s, 0, s, out.room(s)));

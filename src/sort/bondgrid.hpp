@@ -9,30 +9,31 @@
 #include <utility>
 #include <vector>
 
+#include "sort/bondrule.hpp"
 #include "sort/buffer.hpp"
 
 class PairWriter;
 
 class BondGrid {
  public:
-  // Holds atoms 1..count with their coordinates (element 0 of each array is unused).
+  // Holds atoms 1..count with their coordinates (element 0 of each array is unused), bonded by
+  // the rule, whose arrays are indexed like the coordinates.
   BondGrid(std::span<const float> x, std::span<const float> y, std::span<const float> z,
-           int32_t count);
+           int32_t count, const BondRule& rule = BondRule{});
 
   // Takes an atom out; it is never found again.
   void remove(int32_t atom);
 
-  // The atoms still held whose squared distance from `source` is below 4.0, in no
-  // particular order.
+  // The atoms still held that are bonded to `source`, in no particular order.
   void bondedto(int32_t source, Buffer<int32_t>& found) const;
 
-  // Every pair of atoms whose squared distance is below 4.0, each pair once and in no
-  // particular order, as its two atoms one after the other. Gives up and returns false as soon
-  // as there are more than `most` pairs. Only for a grid that has not lost an atom yet.
+  // Every bonded pair of atoms, each pair once and in no particular order, as its two atoms
+  // one after the other. Gives up and returns false as soon as there are more than `most`
+  // pairs. Only for a grid that has not lost an atom yet.
   bool allpairs(size_t most, Buffer<int32_t>& ends) const;
 
  private:
-  void layout();
+  void layout(double smallestedge);
   void fill();
   int32_t slotend(int32_t cell) const;
   struct Rows {
@@ -41,10 +42,18 @@ class BondGrid {
     size_t atoms = 0;
   };
   Rows rowsahead(int32_t cell) const;
-  void pairswithin(int32_t cell, size_t most, PairWriter& out) const;
+  template <class Test>
+  void bondedto(int32_t source, const Test& byatom, const Test& byslot, Buffer<int32_t>& found) const;
+  template <class Test>
+  bool allpairs(size_t most, const Test& byslot, Buffer<int32_t>& ends) const;
+  template <class Test>
+  void pairswithin(int32_t cell, size_t most, const Test& byslot, PairWriter& out) const;
 
   std::span<const float> x_, y_, z_;
   int32_t count_;
+  // The rule's data by atom and by slot; empty for the classic test.
+  std::vector<float> radius_, mradius_;
+  std::vector<int32_t> part_, mpart_;
   double edge_ = 0.0;
   double origin_[3] = {0.0, 0.0, 0.0};
   int32_t nx_ = 1, ny_ = 1, nz_ = 1;

@@ -22,10 +22,11 @@ std::vector<int32_t> starts(const std::vector<int32_t>& counts) {
 }  // namespace
 
 std::optional<BondList> BondList::find(std::span<const float> x, std::span<const float> y,
-                                       std::span<const float> z, int32_t count, size_t most) {
+                                       std::span<const float> z, int32_t count, size_t most,
+                                       const BondRule& rule) {
   Buffer<int32_t> ends;
   ends.reserve(2 * std::min(most, kUsualPairsPerAtom * static_cast<size_t>(count)) + 2);
-  if (!BondGrid(x, y, z, count).allpairs(most, ends)) return std::nullopt;
+  if (!BondGrid(x, y, z, count, rule).allpairs(most, ends)) return std::nullopt;
   return BondList(count, std::move(ends));
 }
 

@@ -11,10 +11,12 @@
 
 class BondList {
  public:
-  // The bonds among atoms 1..count of the coordinates; nothing when there are more than
-  // `most`, as with many atoms piled on one spot, where listing them would cost too much.
+  // The bonds among atoms 1..count of the coordinates by the rule (indexed like them); nothing
+  // when there are more than `most`, as with many atoms piled on one spot, where listing them
+  // would cost too much.
   static std::optional<BondList> find(std::span<const float> x, std::span<const float> y,
-                                      std::span<const float> z, int32_t count, size_t most);
+                                      std::span<const float> z, int32_t count, size_t most,
+                                      const BondRule& rule = BondRule{});
 
   // The atoms bonded to `atom`, in ascending order.
   std::span<const int32_t> partners(int32_t atom) const {

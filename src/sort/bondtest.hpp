@@ -1,7 +1,12 @@
-// The bond test: two atoms are bonded when their squared distance is below 4.0 (2.0 Å).
+// The bond tests: two atoms are bonded when their squared distance is below 4.0 (2.0 Å), or,
+// under a radius rule, below the square of their radii's sum and 0.5 Å.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 inline constexpr float kBondLimit = 4.0f;
+inline constexpr float kRadiusAllowance = 0.5f;
 
 // The three squares added in this order, each step rounded to single precision.
 inline float squareddistance(float x1, float y1, float z1, float x2, float y2, float z2) {
@@ -10,3 +15,28 @@ inline float squareddistance(float x1, float y1, float z1, float x2, float y2, f
   const float dz = z1 - z2;
   return dx * dx + dy * dy + dz * dz;
 }
+
+// The searches are written once for both tests and compiled for each, so that the classic
+// test carries nothing of the other. An atom's data are fetched by its index in the arrays
+// the test was made over.
+struct ClassicBond {
+  struct Atom {};
+  Atom atom(size_t /*index*/) const { return {}; }
+  bool bonded(float d2, Atom /*a*/, Atom /*b*/) const { return d2 < kBondLimit; }
+};
+
+// Without branches, as the candidates are tested in bulk.
+struct RadiusBond {
+  const float* radius;
+  const int32_t* part;
+  struct Atom {
+    float radius;
+    int32_t part;
+  };
+  Atom atom(size_t index) const { return {radius[index], part[index]}; }
+  bool bonded(float d2, Atom a, Atom b) const {
+    const float reach = a.radius + b.radius + kRadiusAllowance;
+    const bool apart = (a.part != 0) & (b.part != 0) & (a.part != b.part);
+    return (d2 < reach * reach) & !apart;
+  }
+};

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
-#include "model/blocks.hpp"
 #include "records/statements.hpp"
 #include "sort/bondlist.hpp"
 #include "sort/bondtest.hpp"
+#include "sort/consolequestions.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortpass.hpp"
 
@@ -24,12 +26,56 @@ constexpr int32_t kSmallFragment = 29;
 constexpr size_t kMostBondsPerAtom = 8;
 constexpr size_t kMostBondsAnyway = 4096;
 
-// The bonds, when listed, follow the records to their new places.
-int32_t firstpass(int32_t ilist, std::optional<BondList>& bonds) {
+template <class T>
+std::vector<T> gathered(const std::vector<T>& values, const std::vector<int32_t>& order) {
+  std::vector<T> result(order.size() + 1);
+  for (size_t p = 1; p <= order.size(); ++p) result[p] = values[static_cast<size_t>(order[p - 1])];
+  return result;
+}
+
+// What the passes share: the bonds, when listed, or else the rule, following the records to
+// their new places, and the summary with the order made so far.
+class Sorting {
+ public:
+  explicit Sorting(const BondRule& rule) : rule_(rule) {
+    const size_t most = kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway;
+    bonds_ = BondList::find(par.x, par.y, par.z, par.natom, most, rule_);
+    summary.order.resize(static_cast<size_t>(par.natom));
+    std::iota(summary.order.begin(), summary.order.end(), 1);
+  }
+
+  SortPass pass() const { return SortPass(1, bonds_ ? &*bonds_ : nullptr, &rule_); }
+
+  // The record now at p stood at order[p - 1] before.
+  void moved(const std::vector<int32_t>& order) {
+    if (bonds_) {
+      bonds_->renumber(order);
+    } else if (!rule_.classic()) {
+      rule_.radius = gathered(rule_.radius, order);
+      rule_.part = gathered(rule_.part, order);
+    }
+    std::vector<int32_t> overall(order.size());
+    for (size_t p = 0; p < order.size(); ++p) {
+      overall[p] = summary.order[static_cast<size_t>(order[p]) - 1];
+    }
+    summary.order = std::move(overall);
+  }
+
+  // The input position of the atom that stands at `atom` now.
+  int32_t inputposition(int32_t atom) const { return summary.order[static_cast<size_t>(atom) - 1]; }
+
+  SortSummary summary;
+
+ private:
+  std::optional<BondList> bonds_;
+  BondRule rule_;
+};
+
+int32_t firstpass(int32_t ilist, Sorting& sorting) {
   int32_t nfrag = 0;
   int32_t last = 0;
   if (par.natom > 0) {
-    SortPass pass(1, bonds ? &*bonds : nullptr);
+    SortPass pass = sorting.pass();
     for (;;) {
       ++nfrag;
       int32_t ilast = 0;
@@ -37,11 +83,11 @@ int32_t firstpass(int32_t ilist, std::optional<BondList>& bonds) {
       last = ilast;
       if (par.natom - last <= kLeftOverLimit) break;
     }
-    const std::vector<int32_t> order = pass.finish();
-    if (bonds) bonds->renumber(order);
+    sorting.moved(pass.finish());
   }
   io::write(6, "(/'  >> Remaining',i3,' atoms are NOT devided',' to any fragment.')", par.natom - last);
   io::write(6, "( '     These atoms have no fragment nunber.')");
+  sorting.summary.leftover = par.natom - last;
   return nfrag;
 }
 
@@ -55,6 +101,11 @@ class FragmentMembers {
       const int32_t k = par.ifrag[static_cast<size_t>(atom)];
       if (k >= 1 && k <= nfrag) members_[static_cast<size_t>(k)].push_back(atom);
     }
+  }
+
+  // The atoms that carried number k when the first pass ended.
+  int32_t firstpasssize(int32_t k) const {
+    return static_cast<int32_t>(members_[static_cast<size_t>(k)].size());
   }
 
   // The atoms that carry number k now.
@@ -115,14 +166,10 @@ std::vector<int32_t> fragmentrun(int32_t k, const std::vector<int32_t>& atoms, S
 
 // The atom the user names. The re-sorted atoms stand first in the table, so a name that one
 // of them carries is the first match; such a name is passed over.
-std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass& pass) {
-  std::vector<io::Item> names;
-  names.reserve(run.size());
-  for (const int32_t atom : run) names.push_back(io::item(cha.aname[static_cast<size_t>(atom)]));
-  io::writeitems(6, "(5x,10a6)", names);
-  io::write(6, "( /'    INPUT START ATOM ([Cr]=Atom having the ','LONGEST vector)',2h: $)");
-  Name name{};
-  io::read(5, "(a)", name);
+std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass& pass,
+                                 const SortQuestions& questions) {
+  if (!questions.startname) return std::nullopt;
+  const Name name = questions.startname(run);
   std::optional<int32_t> first;
   for (int32_t atom = 1; atom <= par.natom; ++atom) {
     if (cha.aname[static_cast<size_t>(atom)] != name) continue;
@@ -132,39 +179,62 @@ std::optional<int32_t> namedatom(const std::vector<int32_t>& run, const SortPass
   return first;
 }
 
-void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, const BondList* bonds) {
-  SortPass pass(1, bonds);
+// The start atom of fragment k, or nothing when the fragment is too small to be re-sorted.
+std::optional<int32_t> startatom(int32_t k, const std::vector<int32_t>& atoms, int32_t imode,
+                                 SortPass& pass, const SortQuestions& questions) {
+  if (imode != 0) {
+    io::write(6, "(//'  :: ATOMS of FRAGMENT',i2)", k);
+    const std::vector<int32_t> run = fragmentrun(k, atoms, pass);
+    if (static_cast<int32_t>(run.size()) <= kSmallFragment) {
+      reportskipped(k, static_cast<int32_t>(run.size()));
+      return std::nullopt;
+    }
+    if (const std::optional<int32_t> named = namedatom(run, pass, questions)) return named;
+  } else if (static_cast<int32_t>(atoms.size()) <= kSmallFragment) {
+    reportskipped(k, static_cast<int32_t>(atoms.size()));
+    return std::nullopt;
+  }
+  return farthestatom(atoms);
+}
+
+void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, const SortQuestions& questions,
+                Sorting& sorting) {
+  SortPass pass = sorting.pass();
   const FragmentMembers members(nfrag);
+  std::vector<FragmentReport>& reports = sorting.summary.fragments;
   int32_t last = 0;
   for (int32_t k = 1; k <= nfrag; ++k) {
-    const std::vector<int32_t> atoms = members.atoms(k);
-    std::optional<int32_t> start;
-    if (imode != 0) {
-      io::write(6, "(//'  :: ATOMS of FRAGMENT',i2)", k);
-      const std::vector<int32_t> run = fragmentrun(k, atoms, pass);
-      if (static_cast<int32_t>(run.size()) <= kSmallFragment) {
-        reportskipped(k, static_cast<int32_t>(run.size()));
-        continue;
-      }
-      start = namedatom(run, pass);
-    } else if (static_cast<int32_t>(atoms.size()) <= kSmallFragment) {
-      reportskipped(k, static_cast<int32_t>(atoms.size()));
-      continue;
-    }
+    reports.push_back({k, members.firstpasssize(k), false, 0, Name{}});
+    const std::optional<int32_t> start = startatom(k, members.atoms(k), imode, pass, questions);
+    if (!start) continue;
+    reports.back().resorted = true;
+    reports.back().start = sorting.inputposition(*start);
+    reports.back().startname = cha.aname[static_cast<size_t>(*start)];
     int32_t ilast = 0;
-    pfrag(start ? *start : farthestatom(atoms), last + 1, ilast, k, ilist, pass);
+    pfrag(*start, last + 1, ilast, k, ilist, pass);
     last = ilast;
   }
-  pass.finish();
+  sorting.moved(pass.finish());
+}
+
+void checkrule(const BondRule& rule) {
+  const auto needed = static_cast<size_t>(par.natom) + 1;
+  if (!rule.classic() && (rule.radius.size() < needed || rule.part.size() < needed)) {
+    throw std::invalid_argument("bond rule: fewer radii or parts than atoms");
+  }
 }
 
 }  // namespace
 
-void sortfrag(int32_t ilist, int32_t imode) {
-  const size_t most = kMostBondsPerAtom * static_cast<size_t>(par.natom) + kMostBondsAnyway;
-  std::optional<BondList> bonds = BondList::find(par.x, par.y, par.z, par.natom, most);
-  const int32_t nfrag = firstpass(ilist, bonds);
-  io::write(6, "(///'   ------- OK? : ',$)");
-  io::read(5, "(a)");
-  secondpass(nfrag, ilist, imode, bonds ? &*bonds : nullptr);
+SortSummary sortfrag(int32_t ilist, int32_t imode) {
+  return sortfrag(ilist, imode, consolequestions(), BondRule{});
+}
+
+SortSummary sortfrag(int32_t ilist, int32_t imode, const SortQuestions& questions, const BondRule& rule) {
+  checkrule(rule);
+  Sorting sorting(rule);
+  const int32_t nfrag = firstpass(ilist, sorting);
+  if (questions.pause) questions.pause();
+  secondpass(nfrag, ilist, imode, questions, sorting);
+  return std::move(sorting.summary);
 }

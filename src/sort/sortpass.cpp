@@ -8,11 +8,11 @@
 
 #include "model/blocks.hpp"
 
-SortPass::SortPass(int32_t firstfree, const BondList* bonds)
+SortPass::SortPass(int32_t firstfree, const BondList* bonds, const BondRule* rule)
     : bonds_(bonds),
       placed_(static_cast<size_t>(par.natom) + 2, 0),
       skip_(static_cast<size_t>(par.natom) + 2) {
-  if (bonds_ == nullptr) grid_.emplace(par.x, par.y, par.z, par.natom);
+  if (bonds_ == nullptr) grid_.emplace(par.x, par.y, par.z, par.natom, rule ? *rule : BondRule{});
   std::iota(skip_.begin(), skip_.end(), 0);
   order_.reserve(static_cast<size_t>(par.natom));
   for (int32_t atom = 1; atom < firstfree && atom <= par.natom; ++atom) place(atom);

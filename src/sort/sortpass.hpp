@@ -14,8 +14,10 @@
 class SortPass {
  public:
   // Over the table 1..natom; the atoms in front of `firstfree` count as placed already.
-  // Bonds are looked up in `bonds` when it is given, or else searched for in a grid.
-  explicit SortPass(int32_t firstfree = 1, const BondList* bonds = nullptr);
+  // Bonds are looked up in `bonds` when it is given, or else searched for in a grid by the
+  // rule (indexed by the records' positions now; the classic test when none is given).
+  explicit SortPass(int32_t firstfree = 1, const BondList* bonds = nullptr,
+                    const BondRule* rule = nullptr);
 
   bool placed(int32_t atom) const { return placed_[static_cast<size_t>(atom)] != 0; }
 

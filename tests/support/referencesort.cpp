@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,39 @@ float squareddistance(int32_t a, int32_t b) {
   return squaresum(par.x[a] - par.x[b], par.y[a] - par.y[b], par.z[a] - par.z[b]);
 }
 
+// What travels with the records besides the table during one whole sorting: each record's
+// input position and, under a rule, its radius and part. Empty outside a whole sorting.
+struct Travellers {
+  std::vector<int32_t> origin;
+  std::vector<float> radius;
+  std::vector<int32_t> part;
+};
+Travellers travellers;
+
+bool bonded(int32_t a, int32_t b) {
+  const float dd = squareddistance(a, b);
+  if (travellers.radius.empty()) return dd < kBondLimit;
+  const auto i = static_cast<std::size_t>(a);
+  const auto j = static_cast<std::size_t>(b);
+  if (travellers.part[i] != 0 && travellers.part[j] != 0 && travellers.part[i] != travellers.part[j]) {
+    return false;
+  }
+  const float reach = travellers.radius[i] + travellers.radius[j] + 0.5f;
+  return dd < reach * reach;
+}
+
+// The record move, with the travellers moved alike.
+void moverecord(int32_t ito, int32_t ifrom) {
+  warikominarabakae(ito, ifrom);
+  const auto move = [ito, ifrom](auto& values) {
+    if (values.empty()) return;
+    std::rotate(values.begin() + ito, values.begin() + ifrom, values.begin() + ifrom + 1);
+  };
+  move(travellers.origin);
+  move(travellers.radius);
+  move(travellers.part);
+}
+
 // Names shown by their first six characters, ten to a line.
 void writenames(int32_t first, int32_t last) {
   std::vector<io::Item> names;
@@ -44,7 +78,7 @@ void writenames(int32_t first, int32_t last) {
 std::vector<int32_t> newneighbours(int32_t q, int32_t r, int32_t ifrno) {
   std::vector<int32_t> found;
   for (int32_t j = r + 1; j <= par.natom; ++j) {
-    if (squareddistance(q, j) < kBondLimit) {
+    if (bonded(q, j)) {
       found.push_back(j);
       par.ifrag[j] = ifrno;
     }
@@ -162,11 +196,20 @@ std::optional<int32_t> namedatom(int32_t k, int32_t ipos) {
   return named >= ipos ? std::optional<int32_t>(named) : farthestatom(k);
 }
 
-void secondpass(int32_t nfrag, int32_t ilist, int32_t imode) {
+int32_t count(int32_t k) {
+  const auto begin = par.ifrag.begin() + 1;
+  return static_cast<int32_t>(std::count(begin, begin + par.natom, k));
+}
+
+void secondpass(int32_t nfrag, int32_t ilist, int32_t imode, SortSummary& summary) {
   int32_t taken = 0;
   for (int32_t k = 1; k <= nfrag; ++k) {
     const std::optional<int32_t> start = imode != 0 ? namedatom(k, taken + 1) : farthestatom(k);
     if (!start) continue;
+    FragmentReport& report = summary.fragments[static_cast<std::size_t>(k) - 1];
+    report.resorted = true;
+    report.start = travellers.origin[static_cast<std::size_t>(*start)];
+    report.startname = cha.aname[*start];
     int32_t ilast = 0;
     referencepfrag(*start, taken + 1, ilast, k, ilist);
     taken = ilast;
@@ -178,7 +221,7 @@ void secondpass(int32_t nfrag, int32_t ilist, int32_t imode) {
 void referencepfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno, int32_t ilist) {
   io::write(6, "(/'  >> SORT started at: ',a6)", cha.aname[istart]);
   par.ifrag[istart] = ifrno;
-  warikominarabakae(ipos, istart);
+  moverecord(ipos, istart);
   int32_t r = ipos;
   int32_t q = ipos;
   do {
@@ -186,15 +229,29 @@ void referencepfrag(int32_t istart, int32_t ipos, int32_t& ilast, int32_t ifrno,
     if (found.size() > kUsualNeighbours) {
       io::listwrite(6, {"  >> Over connectivity for ", io::text(cha.aname[q])});
     }
-    for (const int32_t j : found) warikominarabakae(++r, j);
+    for (const int32_t j : found) moverecord(++r, j);
     ++q;
   } while (q < par.natom && q <= r);
   ilast = r;
   if (ilist == 1) listfragment(ipos, ilast);
 }
 
-void referencesortfrag(int32_t ilist, int32_t imode) {
+SortSummary referencesortfrag(int32_t ilist, int32_t imode, const BondRule& rule) {
+  travellers.origin.resize(static_cast<std::size_t>(par.natom) + 2);
+  std::iota(travellers.origin.begin(), travellers.origin.end(), 0);
+  travellers.radius = rule.radius;
+  travellers.part = rule.part;
+  if (!rule.classic()) {
+    travellers.radius.resize(static_cast<std::size_t>(par.natom) + 2);
+    travellers.part.resize(static_cast<std::size_t>(par.natom) + 2);
+  }
+  SortSummary summary;
   const int32_t nfrag = firstpass(ilist);
+  for (int32_t k = 1; k <= nfrag; ++k) summary.fragments.push_back({k, count(k), false, 0, Name{}});
+  summary.leftover = count(0);
   pause();
-  secondpass(nfrag, ilist, imode);
+  secondpass(nfrag, ilist, imode, summary);
+  summary.order.assign(travellers.origin.begin() + 1, travellers.origin.begin() + 1 + par.natom);
+  travellers = Travellers{};
+  return summary;
 }
