@@ -85,11 +85,11 @@ std::string isfacshown(int32_t isfac) {
   return digits.size() > 6 ? "******" : digits;
 }
 
-// The table the reader fills from the file, as the atoms will be written: occupancies below
-// 10 carry 10 more. Nothing when the reader stops the run.
+// The table the reader fills from the file, as the atoms will be written: occupancies above
+// 0 and below 10 carry 10 more. Nothing when the reader stops the run.
 std::optional<std::vector<Atom>> readertable(const fs::path& file) {
   initialblocks();
-  cha.header.fill(' ');
+  cha.header.clear();
   std::FILE* stream = std::fopen(file.c_str(), "r");
   if (stream == nullptr) throw std::runtime_error("cannot open " + file.string());
   io::attach(1, stream, file.filename().string());
@@ -104,7 +104,7 @@ std::optional<std::vector<Atom>> readertable(const fs::path& file) {
   if (stopped) return std::nullopt;
   std::vector<Atom> atoms;
   for (int32_t i = 1; i <= par.natom; ++i) {
-    const float sof = par.sof[i] < 10.0f ? par.sof[i] + 10.0f : par.sof[i];
+    const float sof = par.sof[i] > 0.0f && par.sof[i] < 10.0f ? par.sof[i] + 10.0f : par.sof[i];
     atoms.push_back({labelof(cha.aname[i]), isfacshown(par.isfac[i]), {par.x[i], par.y[i], par.z[i], sof, par.uiso[i]}});
   }
   initialblocks();

@@ -3,13 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Atom positions run from 1; element 0 is unused and element kMaxAtoms + 1 is the
 // scratch slot of the record move, so a full table can still be reordered.
 inline constexpr int32_t kMaxAtoms = 10000;
 inline constexpr int32_t kSlots = kMaxAtoms + 2;
 inline constexpr int32_t kNameLength = 12;
-inline constexpr int32_t kHeaderLength = 1024;
 
 using Name = std::array<char, kNameLength>;
 
@@ -21,7 +21,9 @@ struct Par {
 
 struct Cha {
   std::array<Name, kSlots> aname;
-  std::array<char, kHeaderLength> header;  // header[0] is position 1
+  // Grows with every saved line, so none is lost; header[0] is position 1, and a position
+  // behind its end counts as a blank.
+  std::string header;
 };
 
 struct Clc {
