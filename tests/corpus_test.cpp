@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,28 +22,14 @@
 #include "model/blocks.hpp"
 #include "records/stop.hpp"
 #include "records/units.hpp"
+#include "support/corpus.hpp"
 #include "support/runprogram.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSamples = fs::path(FRAGSORT_TESTDATA).parent_path().parent_path().parent_path() / "shared" / "corpus";
-constexpr const char* kNoSamples = "no-samples";
-
-std::vector<std::string> samplefiles() {
-  std::vector<std::string> names;
-  std::error_code absent;
-  for (const auto& entry : fs::directory_iterator(kSamples, absent)) {
-    const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".res" || extension == ".ins")) {
-      names.push_back(entry.path().filename().string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  if (names.empty()) names.push_back(kNoSamples);
-  return names;
-}
+const fs::path kSamples = samplefolder();
 
 // Where x, y, z, the occupancy and the displacement parameter stand in an atom record, and
 // how near the written value must come to the value read. Coordinates go to Cartesian space
@@ -243,11 +228,6 @@ TEST_P(SampleFile, OutputHoldsEveryAtomReadExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFile, testing::ValuesIn(samplefiles()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           std::replace_if(name.begin(), name.end(),
-                                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<std::string>& param) { return sampletestname(param.param); });
 
 }  // namespace
