@@ -15,7 +15,7 @@
 #include "model/inputerror.hpp"
 #include "support/reversedunits.hpp"
 #include "support/runprogram.hpp"
-#include "support/samples.hpp"
+#include "support/corpus.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +37,8 @@ int compare(const Scratch& scratch, const std::string& before, const std::string
 class KeepCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample files in " << kSamples;
-  const std::string text = readfile(kSamples / GetParam());
+  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+  const std::string text = readfile(samplefolder() / GetParam());
   std::string sorted;
   try {
     sorted = reversedunits(text);
@@ -53,14 +53,10 @@ TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, KeepCorpus, ::testing::ValuesIn(samplefiles()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                           return name;
-                         });
+                         [](const auto& info) { return sampletestname(info.param); });
 
 TEST(KeepCorpusCheck, ADamagedFileIsCaught) {
-  const fs::path sample = kSamples / "jkd77_p21n_organic.res";
+  const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";
   if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
   const std::string text = readfile(sample);
   std::string damaged = reversedunits(text);
