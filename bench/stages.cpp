@@ -48,7 +48,7 @@ void referencesort() { referencesortfrag(0, 0); }
 void readstructure(const std::filesystem::path& input) {
   initialblocks();
   clc.wavelength = 1.5418f;
-  cha.header.fill(' ');
+  cha.header.clear();
   withunit(1, input, "r", [] { atominput(kNoAtomLimit); });
   std::fill_n(par.ifrag.begin() + 1, par.natom, 0);
   orthogonal(1);

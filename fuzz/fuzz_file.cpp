@@ -94,7 +94,7 @@ void run(std::string_view file, const Dialogue& dialogue) {
   bool finished = false;
   try {
     clc.wavelength = 1.5418f;
-    cha.header.fill(' ');
+    cha.header.clear();
     atominput();
     io::write(6, "(/'  >> Read',i5,' atoms')", par.natom);
     std::fill_n(par.ifrag.begin() + 1, par.natom, 0);

@@ -1,9 +1,10 @@
 // The instruction file reader run over small files on unit 1: header text, cell, Z,
-// atom records, continuation lines and the limits of the header and the table.
+// atom records, keywords in any case, continuation lines, a long header and a full table.
 #include "input/atominput.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -29,7 +30,7 @@ std::string joined(const std::vector<std::string>& lines, const std::string& lin
   return file;
 }
 
-std::string headertext() { return {cha.header.data(), cha.header.size()}; }
+std::string headertext() { return cha.header; }
 
 std::string name(int32_t i) { return {cha.aname[i].data(), cha.aname[i].size()}; }
 
@@ -64,7 +65,7 @@ class AtomInputTest : public ::testing::Test {
   // The blocks as the main program leaves them before it calls the reader.
   static void startblocks() {
     initialblocks();
-    cha.header.fill(' ');
+    cha.header.clear();
   }
 
   void readfile(const std::string& contents, int32_t atomlimit = kMaxAtoms) {
@@ -128,10 +129,9 @@ TEST_F(AtomInputTest, WorkedFileFillsHeaderCellZAndAtoms) {
     readfile(joined(kWorkedFile, lineend));
 
     EXPECT_EQ(headertext(),
-              padded("TITL test structure|CELL 0.71 10.0 12.0 14.0 90 95.5 90"
-                     "|ZERR 4 0.01 0.01 0.01 0 0.1 0|LATT 1|SYMM -X, 0.5+Y, 0.5-Z|SFAC C H O"
-                     "|UNIT 24 32 8|FVAR 1.0|REM  last line",
-                     kHeaderLength));
+              "TITL test structure|CELL 0.71 10.0 12.0 14.0 90 95.5 90"
+              "|ZERR 4 0.01 0.01 0.01 0 0.1 0|LATT 1|SYMM -X, 0.5+Y, 0.5-Z|SFAC C H O"
+              "|UNIT 24 32 8|FVAR 1.0|REM  last line");
     EXPECT_EQ(mx.nz, 4);
     EXPECT_EQ(clc.cella, 10.0f);
     EXPECT_EQ(clc.cellb, 12.0f);
@@ -144,7 +144,7 @@ TEST_F(AtomInputTest, WorkedFileFillsHeaderCellZAndAtoms) {
 
     ASSERT_EQ(par.natom, 3);
     expectatom(1, {"C1", 1, 0.1f, 0.2f, 0.3f, 1.0f, 0.05f});
-    expectatom(2, {"O1", 3, 0.5f, 0.5f, 0.75f, 11.0f, 0.03f});
+    expectatom(2, {"O1", 3, 0.5f, 0.5f, 0.75f, 21.0f, 0.03f});  // free variable 2 kept
     expectatom(3, {"H1A", 2, 0.15f, 0.25f, 0.35f, 1.0f, 0.05f});
   }
 }
@@ -152,13 +152,13 @@ TEST_F(AtomInputTest, WorkedFileFillsHeaderCellZAndAtoms) {
 TEST_F(AtomInputTest, FileWithoutEndIsReadToItsEnd) {
   readfile("SFAC C\nC1   1 0.1 0.2 0.3\nHKLF 4\nREM  after hklf\nC2   1 0.4 0.5 0.6");
   EXPECT_EQ(names(), (std::vector<std::string>{padded("C1", 12), padded("C2", 12)}));
-  EXPECT_EQ(headertext(), padded("|SFAC C|REM  after hklf", kHeaderLength));
+  EXPECT_EQ(headertext(), "|SFAC C|REM  after hklf");
 }
 
 TEST_F(AtomInputTest, EmptyFileLeavesEverythingAsItWas) {
   readfile("");
   EXPECT_EQ(par.natom, 0);
-  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+  EXPECT_EQ(headertext(), "");
   EXPECT_EQ(clc.cella, -1.0f);
   EXPECT_EQ(mx.nz, 0);
 }
@@ -166,8 +166,9 @@ TEST_F(AtomInputTest, EmptyFileLeavesEverythingAsItWas) {
 // ---------------------------------------------------------------- keywords
 
 TEST_F(AtomInputTest, KnownKeywordsAreNeverAtoms) {
-  // Every keyword line that is neither saved nor the title nor the end.
-  const std::vector<std::string> dropped{
+  // Every keyword line that is neither saved nor the title nor the end, and the instructions
+  // of today's files, in upper and in lower case.
+  std::vector<std::string> dropped{
       "OMIT", "ESEL", "LIST", "FMAP", "GRID", "PLAN", "PATT", "PSEE", "PHAS", "MOLE",
       "MOVE", "SPIN", "FRAG", "TEXP", "TREF", "TIME", "SUBS", "HKLF", "AXIS", "ABSC",
       "FACE", "MERG", "FFES", "TANG", "PHIX", "L.S.", "AFLS", "BOND", "ILSF", "ANIS",
@@ -175,29 +176,40 @@ TEST_F(AtomInputTest, KnownKeywordsAreNeverAtoms) {
       "CONF", "CONN", "DAMP", "DEFS", "DELU", "DISP", "EADP", "EQIV", "EXTI", "EXYZ",
       "FEND", "FLAT", "FREE", "ISOR", "LAUE", "MORE", "MPLA", "PART", "RTAB", "SADI",
       "SAME", "SIMU", "SIZE", "SLIM", "SPEC", "SUMP", "SWAT", "TEMP", "RESI", "DANG",
-      "ESD",  "WPDB", "SHEL", "HTAB"};
+      "ESD",  "WPDB", "SHEL", "HTAB", "ABIN", "ADDA", "ANSC", "ANSR", "BASF", "BEDE",
+      "CHAN", "FLAP", "HOPE", "LONE", "NCSY", "NEUT", "NOTR", "PRIG", "RANG", "REST",
+      "RIGU", "RNUM", "SOCC", "STAG", "STIR", "TWIN", "TWST", "WIGL", "XNPD"};
+  for (size_t k = 0, upper = dropped.size(); k < upper; ++k) {
+    std::string lower = dropped[k];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    dropped.push_back(lower);
+  }
   std::vector<std::string> lines;
   for (const std::string& keyword : dropped) lines.push_back(padded(keyword, 5) + "1 0.5 0.5 0.5");
   lines.push_back("C1   1 0.1 0.2 0.3");
   readfile(joined(lines));
   EXPECT_EQ(names(), std::vector<std::string>{padded("C1", 12)});
-  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+  EXPECT_EQ(headertext(), "");
 }
 
 TEST_F(AtomInputTest, SavedKeywordsGoIntoHeaderInFileOrder) {
   readfile(joined({"REM", "LATT -1", "WGHT 0.1", "UNIT 1 | 2", "FVAR 1 0.5", "SFAC C",
                    "SYMM X, Y, Z", "ZERR 2", "CELL 1 2 3 4 90 90 90"}));
-  EXPECT_EQ(headertext(), padded("|REM |LATT -1|WGHT 0.1|UNIT 1 | 2|FVAR 1 0.5|SFAC C"
-                                 "|SYMM X, Y, Z|ZERR 2|CELL 1 2 3 4 90 90 90",
-                                 kHeaderLength));
+  EXPECT_EQ(headertext(), "|REM |LATT -1|WGHT 0.1|UNIT 1 | 2|FVAR 1 0.5|SFAC C"
+                         "|SYMM X, Y, Z|ZERR 2|CELL 1 2 3 4 90 90 90");
   EXPECT_EQ(par.natom, 0);
 }
 
-TEST_F(AtomInputTest, EndStopsReadingAndOnlyExactKeywordsCount) {
-  readfile(joined({"end  1", "ENDX 1", "Rem  1", "sfac 1", "END", "C1   1"}));
-  EXPECT_EQ(names(), (std::vector<std::string>{padded("end", 12), padded("ENDX", 12),
-                                               padded("Rem", 12), padded("sfac", 12)}));
-  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+// Lower-case instructions used to be read as atoms at made-up positions.
+TEST_F(AtomInputTest, KeywordsCountInAnyCaseAndAreSavedAsTheTableSpellsThem) {
+  readfile(joined({"Rem  1", "sfac C H", "cell 0.71 5 6 7 90 90 90", "zErr 2", "titl lower",
+                   "rem x", "ENDX 1", "c1t  1 10.5 0 0", "resi 1 tol", "Part 1 21", "end  1",
+                   "C1   1"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{padded("ENDX", 12), padded("c1t", 12)}));
+  EXPECT_EQ(headertext(), "TITL lower|REM x|CELL 0.71 5 6 7 90 90 90|ZERR 2");
+  EXPECT_EQ(clc.cella, 5.0f);
+  EXPECT_EQ(mx.nz, 2);
+  EXPECT_EQ(par.x[2], 0.5f);  // the lower-case cell was interpreted
 }
 
 TEST_F(AtomInputTest, ZerrSetsZRounded) {
@@ -254,8 +266,8 @@ TEST_F(AtomInputTest, AtomNamesAndWhereTheirNumbersStart) {
       {"C1 1 0.1 0.2", "C1", 0, 0.2f},  // column 4 is part of the name field
       {" C1  2 0.1", "", 2, 0.1f},      // blank column 1: empty name
       {"H_1  2 0.1", "H_1", 2, 0.1f},
-      {"cell 0.71 10 10", "cell", 1, 10.0f},  // lower case is no keyword
-      {"XYZW 4 0.1", "XYZW", 4, 0.1f},        // nor is a word the table lacks
+      {"c1t  4 0.1", "c1t", 4, 0.1f},  // names keep their case
+      {"XYZW 4 0.1", "XYZW", 4, 0.1f},  // a word no instruction list holds is a name
       {"C1=A 2 0.1", "C1=A", 2, 0.1f},
   };
   for (const auto& atom : cases) {
@@ -291,9 +303,12 @@ TEST_F(AtomInputTest, OccupancyRule) {
   const struct {
     std::string value;
     float sof;
-  } cases[] = {{"11.0", 1.0f}, {"10.0", 1.0f}, {"21.0", 11.0f}, {"8.0", 8.0f},
-               {"8.5", 1.0f},  {"-1.0", 1.0f}, {"-11", 1.0f},   {"0", 1.0f},
-               {"0.5", 0.5f},  {"", 1.0f}};
+  } cases[] = {{"11.0", 1.0f},  {"10.0", 1.0f},   {"8.0", 8.0f},   {"8.5", 1.0f},
+               {"-1.0", 1.0f},  {"-11", 1.0f},    {"0", 1.0f},     {"0.5", 0.5f},
+               {"", 1.0f},      {"14.5", 4.5f},   {"-14.5", 1.0f},
+               // Free-variable codes stay exactly as read.
+               {"21.0", 21.0f}, {"15", 15.0f},    {"-15", -15.0f}, {"-31.0", -31.0f},
+               {"41.0", 41.0f}, {"20.75", 20.75f}, {"111", 111.0f}};
   for (const auto& occupancy : cases) {
     SCOPED_TRACE("occupancy " + occupancy.value);
     startblocks();
@@ -354,9 +369,10 @@ TEST_F(AtomInputTest, EachCoordinateIsTreatedAlone) {
 }
 
 TEST_F(AtomInputTest, LinesWithBlankKeyFieldAndResiAreSkipped) {
-  readfile(joined({"", "    ", "     1 0.1 0.2 0.3", "RESI 1 TOL", "C1   1 0.1 0.2 0.3"}));
+  readfile(joined({"", "    ", "     1 0.1 0.2 0.3", "\t", "\t \t\t", " \t  1 0.1 =",
+                   "\t\t\t\tREM x", "RESI 1 TOL", "C1   1 0.1 0.2 0.3"}));
   EXPECT_EQ(names(), std::vector<std::string>{padded("C1", 12)});
-  EXPECT_EQ(headertext(), std::string(kHeaderLength, ' '));
+  EXPECT_EQ(headertext(), "");
 }
 
 // ---------------------------------------------------------------- continuation lines
@@ -387,6 +403,8 @@ TEST_F(AtomInputTest, ContinuationSkipsExactlyTheNextLine) {
       {"REM with = skips END", {"REM  a = b", "END", "C2   1", "END"}, {"C2"}},
       {"REM with = skips an atom", {"REM  x=", "C1   1", "C2   1"}, {"C2"}},
       {"dropped keyword with =", {"HKLF 4 =", "END", "C3   1"}, {"C3"}},
+      {"later instruction with =", {"RIGU C1 C2 =", "C1   1", "C2   1"}, {"C2"}},
+      {"lower-case keyword with =", {"rem x =", "end", "C4   1"}, {"C4"}},
       {"atom with = skips an atom", {"C1   1 0 0 0 =", "C2   1", "C3   1"}, {"C1", "C3"}},
       {"the skipped line's own = counts for nothing",
        {"C1   1 0 0 0 =", "C2   1 =", "C3   1", "C4   1"},
@@ -411,7 +429,7 @@ TEST_F(AtomInputTest, ContinuationSkipsExactlyTheNextLine) {
 TEST_F(AtomInputTest, SkippedLineIsNotSavedNorInterpreted) {
   readfile(joined({"TITL t", "SFAC C H =", "SFAC N O", "REM  =", "CELL 0.71 5 5 5 90 90 90",
                    "UNIT 1 2"}));
-  EXPECT_EQ(headertext(), padded("TITL t|SFAC C H =|REM  =|UNIT 1 2", kHeaderLength));
+  EXPECT_EQ(headertext(), "TITL t|SFAC C H =|REM  =|UNIT 1 2");
   EXPECT_EQ(clc.cella, -1.0f);
 }
 
@@ -431,53 +449,42 @@ TEST_F(AtomInputTest, MissingContinuationLineStopsTheRun) {
   }
 }
 
-// ---------------------------------------------------------------- header capacity
+// ---------------------------------------------------------------- a long header
 
 // A REM line whose card is exactly `length` characters long (a blank, then filler).
 std::string remline(size_t length, char filler) { return "REM  " + std::string(length - 1, filler); }
 
 std::string savedrem(size_t length, char filler) { return "|" + remline(length, filler); }
 
-TEST_F(AtomInputTest, LineEndingExactlyAtHeaderEndIsStoredAndFullHeaderTakesNoMore) {
+// Long REM blocks used to fill the header, and the SFAC, UNIT and FVAR lines behind them
+// were lost.
+TEST_F(AtomInputTest, LongHeaderKeepsEverySavedLineAndInterpretsALateCell) {
   std::vector<std::string> lines{"TITL"};
   std::string expected = "TITL";
-  for (char filler = 'a'; filler < 'a' + 12; ++filler) {
+  for (char filler = 'a'; filler <= 'z'; ++filler) {
     lines.push_back(remline(80, filler));
     expected += savedrem(80, filler);
   }
-  ASSERT_EQ(expected.size(), size_t{kHeaderLength});
-  for (const char* more : {"REM  x", "CELL 0.71 5 5 5 90 90 90", "ZERR 4", "C1   1 10.5 0 0"}) {
-    lines.push_back(more);
+  const std::vector<std::string> late{"CELL 0.71 5 5 5 90 90 90", "ZERR 4", "SFAC C H",
+                                      "UNIT 1 2", "FVAR 1.0 0.5"};
+  for (const std::string& line : late) {
+    lines.push_back(line);
+    expected += "|" + line;
   }
+  lines.push_back("C1   1 10.5 0 0");
   readfile(joined(lines));
 
   EXPECT_EQ(headertext(), expected);
-  EXPECT_EQ(clc.cella, -1.0f);    // the CELL line was dropped, so not interpreted
-  EXPECT_EQ(mx.nz, 4);            // while Z is taken even from a dropped line
-  EXPECT_EQ(par.x[1], 10.5f);     // and the cell length sum is still its start value
-}
-
-TEST_F(AtomInputTest, LineThatDoesNotFitIsDroppedWholeAndShorterLaterLinesStillFit) {
-  std::vector<std::string> lines{"TITL x"};
-  std::string expected = "TITL x";
-  for (char filler = 'a'; filler < 'a' + 11; ++filler) {
-    lines.push_back(remline(80, filler));
-    expected += savedrem(80, filler);
-  }
-  ASSERT_EQ(expected.size(), 941u);
-  const std::string cell = "CELL 0.71 5 5 5 90 90 90";
-  lines.insert(lines.end(), {remline(80, 'X'), cell, remline(53, 'y'), remline(2, 'Z')});
-  expected += "|" + cell + savedrem(53, 'y');
-  ASSERT_EQ(expected.size(), size_t{kHeaderLength});
-  readfile(joined(lines));
-
-  EXPECT_EQ(headertext(), expected);
+  EXPECT_GT(headertext().size(), 2048u);
   EXPECT_EQ(clc.cella, 5.0f);
+  EXPECT_EQ(mx.nz, 4);
+  EXPECT_EQ(par.x[1], 0.5f);  // the late cell counts for the atoms behind it
 }
 
-TEST_F(AtomInputTest, TitleStartsHeaderOverAndLaterLinesFitAgain) {
+// A second title starts the header over from its first position, also in a long header.
+TEST_F(AtomInputTest, TitleStartsLongHeaderOver) {
   std::vector<std::string> lines{"TITL"};
-  for (char filler = 'a'; filler < 'a' + 12; ++filler) lines.push_back(remline(80, filler));
+  for (char filler = 'a'; filler < 'a' + 20; ++filler) lines.push_back(remline(80, filler));
   readfile(joined(lines));
   std::string expected = headertext();
 
@@ -490,7 +497,7 @@ TEST_F(AtomInputTest, TitleStartsHeaderOverAndLaterLinesFitAgain) {
 
 TEST_F(AtomInputTest, ShorterSecondTitleLeavesOlderTextBehindIt) {
   readfile(joined({"TITL long title here", "SFAC C", "TITL ab", "UNIT 2"}));
-  EXPECT_EQ(headertext(), padded("TITL ab|UNIT 2e here|SFAC C", kHeaderLength));
+  EXPECT_EQ(headertext(), "TITL ab|UNIT 2e here|SFAC C");
 }
 
 // ---------------------------------------------------------------- table capacity

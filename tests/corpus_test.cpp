@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,28 +22,14 @@
 #include "model/blocks.hpp"
 #include "records/stop.hpp"
 #include "records/units.hpp"
+#include "support/corpus.hpp"
 #include "support/runprogram.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSamples = fs::path(FRAGSORT_TESTDATA).parent_path().parent_path().parent_path() / "shared" / "corpus";
-constexpr const char* kNoSamples = "no-samples";
-
-std::vector<std::string> samplefiles() {
-  std::vector<std::string> names;
-  std::error_code absent;
-  for (const auto& entry : fs::directory_iterator(kSamples, absent)) {
-    const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".res" || extension == ".ins")) {
-      names.push_back(entry.path().filename().string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  if (names.empty()) names.push_back(kNoSamples);
-  return names;
-}
+const fs::path kSamples = samplefolder();
 
 // Where x, y, z, the occupancy and the displacement parameter stand in an atom record, and
 // how near the written value must come to the value read. Coordinates go to Cartesian space
@@ -85,11 +70,11 @@ std::string isfacshown(int32_t isfac) {
   return digits.size() > 6 ? "******" : digits;
 }
 
-// The table the reader fills from the file, as the atoms will be written: occupancies below
-// 10 carry 10 more. Nothing when the reader stops the run.
+// The table the reader fills from the file, as the atoms will be written: occupancies above
+// 0 and below 10 carry 10 more. Nothing when the reader stops the run.
 std::optional<std::vector<Atom>> readertable(const fs::path& file) {
   initialblocks();
-  cha.header.fill(' ');
+  cha.header.clear();
   std::FILE* stream = std::fopen(file.c_str(), "r");
   if (stream == nullptr) throw std::runtime_error("cannot open " + file.string());
   io::attach(1, stream, file.filename().string());
@@ -104,7 +89,7 @@ std::optional<std::vector<Atom>> readertable(const fs::path& file) {
   if (stopped) return std::nullopt;
   std::vector<Atom> atoms;
   for (int32_t i = 1; i <= par.natom; ++i) {
-    const float sof = par.sof[i] < 10.0f ? par.sof[i] + 10.0f : par.sof[i];
+    const float sof = par.sof[i] > 0.0f && par.sof[i] < 10.0f ? par.sof[i] + 10.0f : par.sof[i];
     atoms.push_back({labelof(cha.aname[i]), isfacshown(par.isfac[i]), {par.x[i], par.y[i], par.z[i], sof, par.uiso[i]}});
   }
   initialblocks();
@@ -243,11 +228,6 @@ TEST_P(SampleFile, OutputHoldsEveryAtomReadExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFile, testing::ValuesIn(samplefiles()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           std::replace_if(name.begin(), name.end(),
-                                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<std::string>& param) { return sampletestname(param.param); });
 
 }  // namespace

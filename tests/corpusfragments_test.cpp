@@ -75,7 +75,7 @@ bool connected(int32_t first, int32_t last) {
 
 void loadfile(const fs::path& path) {
   initialblocks();
-  cha.header.fill(' ');
+  cha.header.clear();
   std::FILE* file = std::fopen(path.c_str(), "r");
   ASSERT_NE(file, nullptr);
   io::attach(1, file, path.filename());

@@ -49,7 +49,7 @@ std::string resultfile(const std::vector<ChainAtom>& atoms) {
 
 void readwithoutlimit(const std::string& contents) {
   initialblocks();
-  cha.header.fill(' ');
+  cha.header.clear();
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(std::fwrite(contents.data(), 1, contents.size(), file), contents.size());

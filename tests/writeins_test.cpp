@@ -32,7 +32,7 @@ class WriteinsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initialblocks();
-    cha.header.fill(' ');
+    cha.header.clear();
     stream_ = open_memstream(&buffer_, &length_);
     ASSERT_NE(stream_, nullptr);
     io::attach(2, stream_, "out.res");
@@ -44,10 +44,7 @@ class WriteinsTest : public ::testing::Test {
     std::free(buffer_);
   }
 
-  static void setheader(std::string_view text) {
-    cha.header.fill(' ');
-    std::copy(text.begin(), text.end(), cha.header.begin());
-  }
+  static void setheader(std::string_view text) { cha.header = text; }
 
   static void addatom(const Atom& atom) {
     Name name;
@@ -171,14 +168,18 @@ struct OccupancyCase {
   std::string_view field;  // columns 41-48 of the atom record
 };
 
-TEST_F(WriteinsTest, OccupancyBelowTenIsWrittenAndKeptAsTenPlusItsValue) {
+// Free-variable codes used to be moved onto another variable: -21.0 came out as 9.00 + 10.
+TEST_F(WriteinsTest, PlainOccupancyIsWrittenAndKeptAsTenPlusItsValueFreeVariablesAsTheyAre) {
   const std::vector<OccupancyCase> cases{{0.125f, 10.125f, "   10.12"},
                                          {0.375f, 10.375f, "   10.38"},
                                          {11.0f, 11.0f, "   11.00"},
                                          {10.0f, 10.0f, "   10.00"},
                                          {9.99f, 9.99f + 10.0f, "   19.99"},
-                                         {-0.5f, 9.5f, "    9.50"},
-                                         {21.0f, 21.0f, "   21.00"}};
+                                         {21.0f, 21.0f, "   21.00"},
+                                         {31.0f, 31.0f, "   31.00"},
+                                         {-21.0f, -21.0f, "  -21.00"},
+                                         {-0.5f, -0.5f, "   -0.50"},
+                                         {0.0f, 0.0f, "    0.00"}};
   for (const OccupancyCase& c : cases) addatom({"C1", 1, 0.0f, 0.0f, 0.0f, c.sof, 0.05f, 1});
   writeins();
 
@@ -219,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"  TITL\ta", "  TITL\ta\r\n"}),
     [](const auto& testinfo) { return casename(testinfo.index, testinfo.param.header); });
 
-TEST_F(WriteinsTest, FullHeaderIsOneSegmentWrittenWhole) {
-  const std::string full(kHeaderLength, 'A');
+TEST_F(WriteinsTest, LongHeaderSegmentIsWrittenWhole) {
+  const std::string full(5000, 'A');
   setheader(full);
   writeins();
   EXPECT_EQ(written(), full + "\r\n" + std::string(kTrailer));

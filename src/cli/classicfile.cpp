@@ -33,7 +33,7 @@ void detach() {
 SortedFile classicsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
   initialblocks();
   clc.wavelength = 1.5418f;
-  cha.header.fill(' ');
+  
   ReadStream source(input);
   WriteSink target;
   io::attach(1, source.stream(), "input");

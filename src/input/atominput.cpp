@@ -2,6 +2,7 @@
 #include "input/atominput.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,12 +40,15 @@ void interpretcell(std::string_view card, float& cellsum) {
 }
 
 // A keyword line: Z, the header text and the cell; the caller handles its continuation.
-void readinstruction(std::string_view key, std::string_view card, int32_t& fill, float& cellsum) {
+void readinstruction(std::string_view key, std::string_view card, size_t& fill, float& cellsum) {
   if (key == "ZERR") mx.nz = integerpart(scannedcard(card)[0] + 0.5f);
   if (!issaved(key)) return;
-  const bool stored = saveline(key, card, fill);
-  if (stored && key == "CELL") interpretcell(card, cellsum);
+  saveline(key, card, fill);
+  if (key == "CELL") interpretcell(card, cellsum);
 }
+
+// Blanks and TABs alone in the key field: an indented or empty line, never an atom.
+bool isblankkey(std::string_view key) { return key.find_first_not_of(" \t") == std::string_view::npos; }
 
 bool continues(const std::array<char, 80>& card) {
   int32_t flag = 0;
@@ -57,13 +61,14 @@ bool continues(const std::array<char, 80>& card) {
 void atominput(int32_t atomlimit) {
   std::array<char, 4> key{};
   std::array<char, 80> card{};
-  int32_t fill = 0;
+  size_t fill = 0;
   float cellsum = kCellSumAtStart;
   par.natom = 0;
 
   while (io::readuntilend(1, "(a4,a)", key, card)) {
-    const std::string_view keyword = io::text(key);
-    if (keyword == "    ") continue;
+    if (isblankkey(io::text(key))) continue;
+    const std::array<char, 4> upper = uppercasekey(key);
+    const std::string_view keyword = io::text(upper);
     if (keyword == "TITL") {
       storetitle(io::text(card), fill);
       continue;
@@ -72,12 +77,12 @@ void atominput(int32_t atomlimit) {
     const int32_t entry = insentry(keyword);
     if (entry == kEndEntry) return;
     // A continuation line is read only to be thrown away.
-    if (entry > 0) {
+    if (entry > 0 || islaterinstruction(keyword)) {
       readinstruction(keyword, io::text(card), fill, cellsum);
       if (continues(card)) io::read(1, "(a4,a)", key, card);
     } else {
       makeroom(par.natom + 1);
-      readatom(keyword, io::text(card), cellsum, atomlimit);
+      readatom(io::text(key), io::text(card), cellsum, atomlimit);
       if (continues(card)) io::read(1, "(4x,a)", card);
     }
   }

@@ -1,5 +1,5 @@
 // An atom line: name, scattering-factor number, coordinates, occupancy and displacement
-// parameter, with the free-variable offsets of ten taken off.
+// parameter, with the offsets of ten taken off (free-variable occupancies stay as written).
 #include "input/atomline.hpp"
 
 #include <algorithm>
@@ -38,7 +38,12 @@ float coordinate(float value, float cellsum) {
   return value;
 }
 
+// From 15 on, in either sign, the value codes a free variable (21.0: 1 x fv(2)); it is kept
+// exactly so that the output still refers to that variable.
+constexpr float kFreeVariableCode = 15.0f;
+
 float occupancy(float value) {
+  if (std::fabs(value) >= kFreeVariableCode) return value;
   const float sof = value > 8.0f ? value - 10.0f : value;
   return sof <= 0.0f ? 1.0f : sof;
 }

@@ -14,25 +14,24 @@ std::string_view trimmed(std::string_view card) {
   return last == std::string_view::npos ? std::string_view{} : card.substr(0, last + 1);
 }
 
-// Writes text into the header from position `from` on; returns the last position written.
-int32_t puttext(int32_t from, std::string_view text) {
-  std::copy(text.begin(), text.end(), cha.header.begin() + (from - 1));
-  return from - 1 + static_cast<int32_t>(text.size());
+// Writes text into the header from position `from` on, over older text and on past its end;
+// returns the last position written.
+size_t puttext(size_t from, std::string_view text) {
+  const size_t end = from - 1 + text.size();
+  if (cha.header.size() < end) cha.header.resize(end, ' ');
+  std::copy(text.begin(), text.end(), cha.header.begin() + static_cast<std::ptrdiff_t>(from - 1));
+  return end;
 }
 
 }  // namespace
 
-void storetitle(std::string_view card, int32_t& fill) {
+void storetitle(std::string_view card, size_t& fill) {
   fill = puttext(1, "TITL");
   fill = puttext(fill + 1, trimmed(card));
 }
 
-bool saveline(std::string_view key, std::string_view card, int32_t& fill) {
-  const std::string_view text = trimmed(card);
-  const int32_t linelength = 1 + static_cast<int32_t>(key.size() + text.size());
-  if (fill + linelength > kHeaderLength) return false;
+void saveline(std::string_view key, std::string_view card, size_t& fill) {
   fill = puttext(fill + 1, "|");
   fill = puttext(fill + 1, key);
-  fill = puttext(fill + 1, text);
-  return true;
+  fill = puttext(fill + 1, trimmed(card));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,12 @@ inline constexpr std::array<std::string_view, 85> ins{
 // The entry of ins that ends the reading.
 inline constexpr int32_t kEndEntry = 25;
 
+// Instructions of today's files that the table lacks; their lines are read and dropped like
+// those of the table's unsaved keywords.
+inline constexpr auto laterinstructions = std::to_array<std::string_view>(
+    {"ABIN", "ADDA", "ANSC", "ANSR", "BASF", "BEDE", "CHAN", "FLAP", "HOPE", "LONE", "NCSY", "NEUT", "NOTR",
+     "PRIG", "RANG", "REST", "RIGU", "RNUM", "SOCC", "STAG", "STIR", "TWIN", "TWST", "WIGL", "XNPD"});
+
 // Lines with these keywords go into the header text.
 inline constexpr std::array<std::string_view, 9> savedkeywords{
     "FVAR", "WGHT", "SYMM", "ZERR", "SFAC", "UNIT", "CELL", "LATT", "REM "};
@@ -32,16 +39,35 @@ constexpr uint32_t packedkey(std::string_view key) {
   return key.size() == 4 ? packed : 0;
 }
 
-inline constexpr std::array<uint32_t, ins.size()> packedins = [] {
-  std::array<uint32_t, ins.size()> packed{};
-  std::transform(ins.begin(), ins.end(), packed.begin(), packedkey);
+template <size_t N>
+constexpr std::array<uint32_t, N> packedkeys(const std::array<std::string_view, N>& keys) {
+  std::array<uint32_t, N> packed{};
+  std::transform(keys.begin(), keys.end(), packed.begin(), packedkey);
   return packed;
-}();
+}
+
+inline constexpr auto packedins = packedkeys(ins);
+inline constexpr auto packedlater = packedkeys(laterinstructions);
+
+// Files write instructions in any case: a key is compared in upper case, as the table spells
+// it. Only ASCII letters change, whatever the locale.
+constexpr std::array<char, 4> uppercasekey(const std::array<char, 4>& key) {
+  std::array<char, 4> upper = key;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
 
 // The number of key in ins, counted from 1; 0 when key is not there.
 inline int32_t insentry(std::string_view key) {
   const auto found = std::find(packedins.begin(), packedins.end(), packedkey(key));
   return key.size() != 4 || found == packedins.end() ? 0 : static_cast<int32_t>(found - packedins.begin()) + 1;
+}
+
+inline bool islaterinstruction(std::string_view key) {
+  return key.size() == 4 &&
+         std::find(packedlater.begin(), packedlater.end(), packedkey(key)) != packedlater.end();
 }
 
 inline bool issaved(std::string_view key) {

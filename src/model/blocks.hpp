@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 // Atom positions run from 1; element 0 is unused and the element behind the last record is
@@ -13,7 +14,6 @@ inline constexpr int32_t kSlots = kMaxAtoms + 2;
 // A table without a limit of its own: the scratch slot's position still fits 32 bits.
 inline constexpr int32_t kNoAtomLimit = std::numeric_limits<int32_t>::max() - 2;
 inline constexpr int32_t kNameLength = 12;
-inline constexpr int32_t kHeaderLength = 1024;
 
 using Name = std::array<char, kNameLength>;
 
@@ -35,7 +35,9 @@ struct Par {
 
 struct Cha {
   PerAtom<Name> aname = startslots<Name>();
-  std::array<char, kHeaderLength> header;  // header[0] is position 1
+  // Grows with every saved line, so none is lost; header[0] is position 1, and a position
+  // behind its end counts as a blank.
+  std::string header;
 };
 
 struct Clc {

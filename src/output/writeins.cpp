@@ -13,7 +13,7 @@ namespace {
 
 // One line per '|'-separated segment of the header, up to its last non-blank character.
 void writeheader() {
-  std::string_view text = io::text(cha.header);
+  std::string_view text = cha.header;
   const size_t last = text.find_last_not_of(' ');
   if (last == std::string_view::npos) return;
   text = text.substr(0, last + 1);
@@ -29,10 +29,10 @@ void writeheader() {
   }
 }
 
-// An occupancy is written as 10 plus its value, which marks it as fixed; the table keeps
-// the sum.
+// A plain occupancy is written as 10 plus its value, which marks it as fixed; the table
+// keeps the sum. A free-variable code (21.0, -31.0) stays as it is.
 void fixoccupancy(int32_t i) {
-  if (par.sof[i] < 10.0f) par.sof[i] = par.sof[i] + 10.0f;
+  if (par.sof[i] > 0.0f && par.sof[i] < 10.0f) par.sof[i] = par.sof[i] + 10.0f;
 }
 
 void writeatoms() {

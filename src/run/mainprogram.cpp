@@ -51,7 +51,7 @@ char firstcharacter(const Answer& answer) { return answer[0]; }
 
 void mainprogram() {
   clc.wavelength = 1.5418f;
-  cha.header.fill(' ');
+  cha.header.clear();
   io::write(6, "(//9x,'SORT atoms array along structure'/9x,'================================')");
   openinputfile();
   openoutputfile();

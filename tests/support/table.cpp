@@ -5,7 +5,7 @@
 
 void loadtable(const std::vector<TestAtom>& atoms) {
   initialblocks();
-  cha.header.fill(' ');
+  cha.header.clear();
   par.natom = static_cast<int32_t>(atoms.size());
   for (size_t i = 0; i < atoms.size(); ++i) {
     const size_t p = i + 1;

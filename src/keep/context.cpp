@@ -1,0 +1,81 @@
+// Context lines: which PART, RESI and AFIX lines are in force, and copies of them written
+// where a moved unit needs them.
+#include "keep/context.hpp"
+
+#include "keep/fields.hpp"
+#include "keep/linewriter.hpp"
+
+namespace {
+
+constexpr const char* kNoPart = "PART 0";
+constexpr const char* kNoResidue = "RESI 0";
+constexpr const char* kNoAfix = "AFIX 0";
+
+}  // namespace
+
+ContextSetters contextat(const KeepFile& file, int32_t line) {
+  if (line >= static_cast<int32_t>(file.lines.size())) return contextafter(file, line - 1);
+  const KeepLine& l = file.lines[static_cast<size_t>(line)];
+  return {l.part, l.resi, l.afix};
+}
+
+ContextSetters contextafter(const KeepFile& file, int32_t line) {
+  if (line < 0) return {};
+  if (line + 1 < static_cast<int32_t>(file.lines.size())) return contextat(file, line + 1);
+  ContextSetters setters = contextat(file, line);
+  if (file.lines[static_cast<size_t>(line)].kind == LineKind::instruction) {
+    const std::string_view key = file.keyword(line);
+    if (key == "PART") setters.part = line;
+    if (key == "RESI") setters.resi = line;
+    if (key == "AFIX") setters.afix = line;
+  }
+  return setters;
+}
+
+WrittenContext::WrittenContext(const KeepFile& file, const ContextSetters& inforce) : file_(file) {
+  follow(inforce);
+}
+
+std::string WrittenContext::meaning(int32_t setter, const char* none) const {
+  if (setter == kNoSetter) return none;
+  std::string joined;
+  for (const std::string_view field : splitfields(meaningful(file_.linetext(setter)))) {
+    if (!joined.empty()) joined += ' ';
+    joined += uppercased(field);
+  }
+  return joined;
+}
+
+void WrittenContext::follow(const ContextSetters& inforce) {
+  part_ = meaning(inforce.part, kNoPart);
+  resi_ = meaning(inforce.resi, kNoResidue);
+  afix_ = meaning(inforce.afix, kNoAfix);
+  afixopen_ = file_.valueof(inforce.afix) != 0;
+}
+
+void WrittenContext::restoreone(int32_t setter, const char* none, std::string& written, std::string& out) {
+  std::string wanted = meaning(setter, none);
+  if (wanted == written) return;
+  if (setter == kNoSetter) {
+    appendmade(file_, none, out);
+  } else {
+    appendrecord(file_, setter, out);
+  }
+  written = std::move(wanted);
+}
+
+void WrittenContext::restore(const ContextSetters& wanted, std::string& out, bool afixtoo) {
+  restoreone(wanted.resi, kNoResidue, resi_, out);
+  restoreone(wanted.part, kNoPart, part_, out);
+  if (!afixtoo) return;
+  restoreone(wanted.afix, kNoAfix, afix_, out);
+  afixopen_ = file_.valueof(wanted.afix) != 0;
+}
+
+void WrittenContext::closeafix(int32_t inforce, std::string& out) {
+  // A group that the input itself leaves open here stays open, as it was.
+  if (!afixopen_ || afix_ == meaning(inforce, kNoAfix)) return;
+  const bool closing = inforce != kNoSetter && file_.valueof(inforce) == 0;
+  restoreone(closing ? inforce : kNoSetter, kNoAfix, afix_, out);
+  afixopen_ = false;
+}

@@ -1,0 +1,22 @@
+// The fields of an instruction or atom line: the text before "!" and "=", split at blanks
+// and TABs, and the tests keep mode makes on them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text that carries meaning: before any "!" and, when `cutatequals`, before "=" (the rest
+// of a continued line is ignored).
+std::string_view meaningful(std::string_view line, bool cutatequals = true);
+
+std::vector<std::string_view> splitfields(std::string_view text);
+
+// A decimal that the card number scanner reads whole: optional minus, digits, one point.
+bool isnumber(std::string_view field);
+
+// The field's value as the card number scanner gives it.
+float numbervalue(std::string_view field);
+
+std::string uppercased(std::string_view text);

@@ -1,0 +1,110 @@
+// The atom table is filled with the atoms that are not Q-peaks, in input order, so the
+// classic passes give their order; the units then follow their atoms.
+#include "keep/keepsort.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "keep/bondradii.hpp"
+#include "keep/keepreader.hpp"
+#include "keep/keepwriter.hpp"
+#include "keep/unitorder.hpp"
+#include "keep/units.hpp"
+#include "model/blocks.hpp"
+#include "model/orthogonal.hpp"
+#include "sort/bondlist.hpp"
+
+namespace {
+
+// Beyond this many bonds an atom the atoms are piled up; no hydrogen then has one parent
+// worth following, and listing them all would cost too much.
+constexpr size_t kMostBondsPerAtom = 8;
+constexpr size_t kMostBondsAnyway = 4096;
+
+std::vector<int32_t> sortedatoms(const KeepFile& file) {
+  std::vector<int32_t> sorted;
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    if (!file.atoms[a].qpeak) sorted.push_back(static_cast<int32_t>(a));
+  }
+  return sorted;
+}
+
+Name tablename(const std::string& name) {
+  Name padded;
+  padded.fill(' ');
+  std::copy_n(name.begin(), std::min(name.size(), padded.size()), padded.begin());
+  return padded;
+}
+
+// The table as the classic reader would leave it for these atoms, in Cartesian coordinates.
+void filltable(const KeepFile& file, const std::vector<int32_t>& sorted) {
+  initialblocks();
+  const auto count = static_cast<int32_t>(sorted.size());
+  makeroom(count);
+  par.natom = count;
+  for (int32_t p = 1; p <= count; ++p) {
+    const KeepAtom& atom = file.atoms[static_cast<size_t>(sorted[static_cast<size_t>(p - 1)])];
+    const auto i = static_cast<size_t>(p);
+    cha.aname[i] = tablename(atom.name);
+    par.isfac[i] = atom.sfac;
+    par.x[i] = atom.x;
+    par.y[i] = atom.y;
+    par.z[i] = atom.z;
+    par.ifrag[i] = 0;
+  }
+  clc.cella = file.cell[0];
+  clc.cellb = file.cell[1];
+  clc.cellc = file.cell[2];
+  clc.alpha = file.cell[3];
+  clc.beta = file.cell[4];
+  clc.gamma = file.cell[5];
+  orthogonal(1);
+}
+
+// By file atom: the position the sort gave it (Q-peaks keep 0).
+std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sorted, const SortSummary& summary) {
+  std::vector<int32_t> rank(file.atoms.size(), 0);
+  for (size_t p = 0; p < summary.order.size(); ++p) {
+    rank[static_cast<size_t>(sorted[static_cast<size_t>(summary.order[p] - 1)])] = static_cast<int32_t>(p + 1);
+  }
+  return rank;
+}
+
+// The bonds by the same test, among the atoms at their input positions.
+BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
+  const auto count = static_cast<int32_t>(sorted.size());
+  const std::vector<float> x(par.x.begin(), par.x.begin() + count + 1);
+  const std::vector<float> y(par.y.begin(), par.y.begin() + count + 1);
+  const std::vector<float> z(par.z.begin(), par.z.begin() + count + 1);
+  const size_t most = kMostBondsPerAtom * sorted.size() + kMostBondsAnyway;
+  auto bonds = std::make_shared<std::optional<BondList>>(BondList::find(x, y, z, count, most, rule));
+  return [bonds, &sorted](int32_t atom) {
+    std::vector<int32_t> partners;
+    if (!*bonds) return partners;
+    const auto position = std::lower_bound(sorted.begin(), sorted.end(), atom) - sorted.begin() + 1;
+    for (const int32_t other : (*bonds)->partners(static_cast<int32_t>(position))) {
+      partners.push_back(sorted[static_cast<size_t>(other - 1)]);
+    }
+    return partners;
+  };
+}
+
+}  // namespace
+
+KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
+  const KeepFile file = readkeep(input);
+  const UnitSplit split = findunits(file);
+  const std::vector<int32_t> sorted = sortedatoms(file);
+  filltable(file, sorted);
+  const BondRule rule = bondradii(file, sorted);
+  const BondedAtoms bonded = bondsof(sorted, rule);
+  KeepResult result;
+  result.summary = sortfrag(0, imode, questions, rule);
+  const std::vector<int32_t> rank = ranks(file, sorted, result.summary);
+  result.text = writekeep(file, split, orderunits(file, split, rank, bonded));
+  result.atoms = static_cast<int32_t>(sorted.size());
+  result.qpeaks = static_cast<int32_t>(file.atoms.size() - sorted.size());
+  result.warnings = split.warnings;
+  return result;
+}

@@ -1,0 +1,68 @@
+// The writer copies bytes: nothing is added but context lines, nothing dropped but the
+// context lines between units.
+#include "keep/keepwriter.hpp"
+
+#include "keep/context.hpp"
+#include "keep/linewriter.hpp"
+
+namespace {
+
+bool iscomment(const KeepFile& file, int32_t line) {
+  const KeepLine& l = file.lines[static_cast<size_t>(line)];
+  return l.kind == LineKind::comment || (l.kind == LineKind::instruction && file.keyword(line) == "REM ");
+}
+
+// The first line from `first` to `last` that is neither a comment nor a context line;
+// last + 1 when there is none.
+int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
+  for (int32_t line = first; line <= last; ++line) {
+    if (!iscomment(file, line) && !iscontextline(file, line)) return line;
+  }
+  return last + 1;
+}
+
+// Lines first..last, without the context lines in front of `real`, which the restored
+// context replaces.
+void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, std::string& out) {
+  for (int32_t line = first; line <= last; ++line) {
+    if (line < real && iscontextline(file, line)) continue;
+    appendline(file, line, out);
+  }
+}
+
+// The line end that follows the last line goes when the input's last line had none.
+void endlikeinput(const KeepFile& file, std::string& out) {
+  if (file.finalend || out.empty()) return;
+  if (out.back() == '\n') out.pop_back();
+  if (!out.empty() && out.back() == '\r' && file.lineend.size() == 2) out.pop_back();
+}
+
+}  // namespace
+
+std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order) {
+  std::string out;
+  out.reserve(file.text.size() + 256);
+  for (int32_t line = 0; line < file.liststart; ++line) appendline(file, line, out);
+
+  WrittenContext written(file, contextat(file, file.liststart));
+  for (const int32_t index : order) {
+    const Unit& unit = split.units[static_cast<size_t>(index)];
+    const int32_t real = firstreal(file, unit.first, unit.last);
+    written.restore(contextat(file, real), out);
+    appendstretch(file, unit.first, unit.last, real, out);
+    written.follow(contextafter(file, unit.last));
+  }
+
+  const int32_t endlast = file.listend - 1;
+  const int32_t real = firstreal(file, split.endpart, endlast);
+  const ContextSetters atend = contextat(file, real);
+  written.closeafix(atend.afix, out);
+  written.restore(atend, out, false);
+  appendstretch(file, split.endpart, endlast, real, out);
+
+  for (int32_t line = file.listend; line < static_cast<int32_t>(file.lines.size()); ++line) {
+    appendline(file, line, out);
+  }
+  endlikeinput(file, out);
+  return out;
+}

@@ -1,0 +1,13 @@
+// Writing the sorted file: the head, the units in their new order behind the context they
+// need, the part kept at the end and the tail.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "keep/keepfile.hpp"
+#include "keep/units.hpp"
+
+// `order` holds every unit once: the unit written k-th is order[k].
+std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order);

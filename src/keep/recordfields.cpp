@@ -1,0 +1,13 @@
+// Gathering a record's fields across its continuation lines.
+#include "keep/recordfields.hpp"
+
+#include "keep/fields.hpp"
+
+std::vector<std::string_view> recordfields(const KeepFile& file, int32_t line) {
+  std::vector<std::string_view> fields;
+  for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
+    const auto more = splitfields(meaningful(file.linetext(l)));
+    fields.insert(fields.end(), more.begin(), more.end());
+  }
+  return fields;
+}

@@ -1,0 +1,111 @@
+// Ordering the units in three steps over plain arrays, so that no step costs more than a
+// sort of the units.
+#include "keep/unitorder.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// By unit, its atoms that are not Q-peaks, in input order.
+std::vector<std::vector<int32_t>> unitatoms(const KeepFile& file, const UnitSplit& split) {
+  std::vector<std::vector<int32_t>> atoms(split.units.size());
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    const int32_t unit = split.unitofatom[a];
+    if (unit >= 0 && !file.atoms[a].qpeak) atoms[static_cast<size_t>(unit)].push_back(static_cast<int32_t>(a));
+  }
+  return atoms;
+}
+
+// Step 1: where the earliest atom of each unit stands; a pinned unit first.
+std::vector<int32_t> bysortedatoms(const UnitSplit& split, const std::vector<std::vector<int32_t>>& atoms,
+                                   std::span<const int32_t> rank) {
+  std::vector<int64_t> key(split.units.size(), std::numeric_limits<int64_t>::max());
+  for (size_t u = 0; u < atoms.size(); ++u) {
+    for (const int32_t a : atoms[u]) key[u] = std::min<int64_t>(key[u], rank[static_cast<size_t>(a)]);
+    if (split.units[u].pinned) key[u] = std::numeric_limits<int64_t>::min();
+  }
+  std::vector<int32_t> order(split.units.size());
+  for (size_t u = 0; u < order.size(); ++u) order[u] = static_cast<int32_t>(u);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)];
+  });
+  return order;
+}
+
+// The unit that a unit of one hydrogen follows: the one holding the only non-hydrogen atom
+// of its residue bonded to it; -1 when there is no such single parent.
+int32_t parentunit(const KeepFile& file, const UnitSplit& split, const std::vector<int32_t>& atoms,
+                   int32_t self, const BondedAtoms& bonded) {
+  if (atoms.size() != 1) return -1;
+  const KeepAtom& hydrogen = file.atoms[static_cast<size_t>(atoms.front())];
+  if (!hydrogen.hydrogen) return -1;
+  int32_t parent = -1;
+  int32_t parents = 0;
+  for (const int32_t b : bonded(atoms.front())) {
+    const KeepAtom& other = file.atoms[static_cast<size_t>(b)];
+    if (other.qpeak || other.hydrogen || other.residue != hydrogen.residue) continue;
+    parent = b;
+    ++parents;
+  }
+  if (parents != 1) return -1;
+  const int32_t unit = split.unitofatom[static_cast<size_t>(parent)];
+  return unit == self ? -1 : unit;
+}
+
+// Step 2: hydrogens behind their parents, several in input order.
+std::vector<int32_t> hydrogensbehind(const KeepFile& file, const UnitSplit& split,
+                                     const std::vector<std::vector<int32_t>>& atoms,
+                                     const std::vector<int32_t>& order, const BondedAtoms& bonded) {
+  std::vector<std::vector<int32_t>> followers(split.units.size());
+  std::vector<uint8_t> follows(split.units.size(), 0);
+  for (size_t u = 0; u < split.units.size(); ++u) {
+    const int32_t parent = parentunit(file, split, atoms[u], static_cast<int32_t>(u), bonded);
+    if (parent < 0) continue;
+    followers[static_cast<size_t>(parent)].push_back(static_cast<int32_t>(u));
+    follows[u] = 1;
+  }
+  std::vector<int32_t> placed;
+  placed.reserve(order.size());
+  for (const int32_t u : order) {
+    if (follows[static_cast<size_t>(u)] != 0) continue;
+    placed.push_back(u);
+    for (const int32_t h : followers[static_cast<size_t>(u)]) placed.push_back(h);
+  }
+  return placed;
+}
+
+// Step 3: every residue other than 0 as one block where its first unit stands.
+std::vector<int32_t> residueswhole(const KeepFile& file, const std::vector<std::vector<int32_t>>& atoms,
+                                   const std::vector<int32_t>& order) {
+  auto residueof = [&](int32_t u) { return file.atoms[static_cast<size_t>(atoms[static_cast<size_t>(u)].front())].residue; };
+  std::unordered_map<int32_t, std::vector<int32_t>> members;
+  for (const int32_t u : order) {
+    if (residueof(u) != 0) members[residueof(u)].push_back(u);
+  }
+  std::vector<int32_t> placed;
+  placed.reserve(order.size());
+  for (const int32_t u : order) {
+    const int32_t residue = residueof(u);
+    if (residue == 0) {
+      placed.push_back(u);
+      continue;
+    }
+    auto found = members.find(residue);
+    if (found == members.end()) continue;
+    placed.insert(placed.end(), found->second.begin(), found->second.end());
+    members.erase(found);
+  }
+  return placed;
+}
+
+}  // namespace
+
+std::vector<int32_t> orderunits(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> rank,
+                                const BondedAtoms& bonded) {
+  const auto atoms = unitatoms(file, split);
+  const auto sorted = bysortedatoms(split, atoms, rank);
+  const auto withhydrogens = hydrogensbehind(file, split, atoms, sorted, bonded);
+  return residueswhole(file, atoms, withhydrogens);
+}

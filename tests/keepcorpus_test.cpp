@@ -1,0 +1,75 @@
+// Every sample instruction file through keep mode's reader, units and writer with the units
+// written in reverse, read again by an independent parser (the shelxfile package): the
+// refinement model must come out unchanged, and a damaged file must be caught.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/inputerror.hpp"
+#include "support/reversedunits.hpp"
+#include "support/runprogram.hpp"
+#include "support/corpus.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCompare = fs::path(FRAGSORT_TESTDATA).parent_path() / "support" / "shelxcompare.py";
+
+// The parser's verdict: 0 the same, 1 differences, 3 it reads no atoms from the input.
+int compare(const Scratch& scratch, const std::string& before, const std::string& after) {
+  scratch.put("before.res", before);
+  scratch.put("after.res", after);
+  const std::string command = "/usr/bin/python3 " + kCompare.string() + " " + (scratch.dir() / "before.res").string() +
+                              " " + (scratch.dir() / "after.res").string() + " >" +
+                              (scratch.dir() / "report").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class KeepCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
+  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+  const std::string text = readfile(samplefolder() / GetParam());
+  std::string sorted;
+  try {
+    sorted = reversedunits(text);
+  } catch (const InputError& error) {
+    EXPECT_EQ(GetParam(), "odd_shelxs86_inline_hkl_no_end.ins") << error.what();
+    return;
+  }
+  Scratch scratch;
+  const int verdict = compare(scratch, text, sorted);
+  if (verdict == 3) GTEST_SKIP() << "the parser reads no atoms from " << GetParam();
+  EXPECT_EQ(verdict, 0) << scratch.get("report");
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, KeepCorpus, ::testing::ValuesIn(samplefiles()),
+                         [](const auto& info) { return sampletestname(info.param); });
+
+TEST(KeepCorpusCheck, ADamagedFileIsCaught) {
+  const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";
+  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  const std::string text = readfile(sample);
+  std::string damaged = reversedunits(text);
+  const size_t at = damaged.find("0.498013");  // C1's x
+  ASSERT_NE(at, std::string::npos);
+  damaged.replace(at, 8, "0.498014");
+  Scratch scratch;
+  EXPECT_EQ(compare(scratch, text, damaged), 1);
+  std::string dropped = reversedunits(text);
+  const size_t line = dropped.find("HTAB\n");
+  ASSERT_NE(line, std::string::npos);
+  dropped.erase(line, 5);
+  EXPECT_EQ(compare(scratch, text, dropped), 1);
+}
+
+}  // namespace

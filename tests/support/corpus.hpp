@@ -1,0 +1,19 @@
+// The sample instruction files kept beside the clone (../shared/corpus), for tests that run
+// over every one of them; the files are not part of the repository.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Stands in for the file names when the folder is missing or holds none, so that the test
+// can report the missing corpus instead of vanishing.
+inline constexpr const char* kNoSamples = "no-samples";
+
+std::filesystem::path samplefolder();
+
+// The .res and .ins files of the folder by name, sorted; kNoSamples alone when there are none.
+std::vector<std::string> samplefiles();
+
+// A test name out of a file name: every character that is no letter or digit becomes '_'.
+std::string sampletestname(std::string filename);
