@@ -52,7 +52,7 @@ struct UsageCase {
 TEST(CommandLine, UsageErrorsNameTheProblemAndPointToHelp) {
   const std::vector<UsageCase> cases{
       {{"--bogus", "mol.res"}, "The following argument was not expected: --bogus"},
-      {{"-o"}, "-o: 1 required TEXT missing"},
+      {{"-o"}, "--output: 1 required TEXT missing"},
       {{"-q"}, "INPUT is required"},
       {{"mol.res", "other.res"}, "one INPUT at a time, or several with --in-place"},
       {{"-i", "-o", "x.res", "mol.res"}, "--in-place and --output exclude each other"},
@@ -135,7 +135,7 @@ TEST(CommandLine, ReportsFragmentsAndWhatBecameOfEachStartAtom) {
             "  fragment 1: 100 atoms, re-sorted from H7\n"
             "  20 atoms left without a fragment (the last 25 or fewer)\n"
             "warning: start atom X99 names no atom\n"
-            "warning: start atom O1 stands in no fragment (left over by the first pass)\n"
+            "warning: start atom O1: its fragment 1 was re-sorted from H7\n"
             "written to sorted.res\n");
 }
 

@@ -72,12 +72,6 @@ void refusenontext(std::string_view bytes) {
   }
 }
 
-void refusenonshelx(std::string_view bytes, const SortedFile& sorted) {
-  if (sorted.atoms == 0 && !hascellline(bytes)) {
-    throw InputError(0, "not a SHELX instruction file (no CELL line and no atoms)");
-  }
-}
-
 SortedFile sortbytes(std::string_view bytes, const Options& options) {
   const SilentConsole silent;
   const int32_t imode = startmode(options.starts);
@@ -91,6 +85,22 @@ SortedFile sortbytes(std::string_view bytes, const Options& options) {
                         std::move(kept.warnings)};
   }
   for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
+  return sorted;
+}
+
+const InputError kNotShelx(0, "not a SHELX instruction file (no CELL line and no atoms)");
+
+// A file without a CELL line that yields no atoms, or that the reader refuses, is no
+// instruction file at all: say so rather than what the reader tripped over.
+SortedFile sortshelx(std::string_view bytes, const Options& options) {
+  SortedFile sorted;
+  try {
+    sorted = sortbytes(bytes, options);
+  } catch (const InputError&) {
+    if (!hascellline(bytes)) throw kNotShelx;
+    throw;
+  }
+  if (sorted.atoms == 0 && !hascellline(bytes)) throw kNotShelx;
   return sorted;
 }
 
@@ -119,8 +129,7 @@ void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   const std::string bytes = readinput(job.input);
   refusenontext(bytes);
-  SortedFile sorted = sortbytes(bytes, options);
-  refusenonshelx(bytes, sorted);
+  SortedFile sorted = sortshelx(bytes, options);
   writeoutput(job, sorted.text);
   if (!options.quiet) {
     const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
