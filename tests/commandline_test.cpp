@@ -139,12 +139,14 @@ TEST(CommandLine, ReportsFragmentsAndWhatBecameOfEachStartAtom) {
             "written to sorted.res\n");
 }
 
-TEST(CommandLine, QuietLeavesStandardErrorEmptyAndListShowsTheAtoms) {
+TEST(CommandLine, QuietKeepsOnlyWarningsAndListShowsTheAtoms) {
   const Scratch scratch;
   scratch.put("mol.res", kMolecule);
   const RunResult quiet = runcommand(scratch, {"--classic", "-q", "mol.res"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.errors, "");
+  const RunResult warned = runcommand(scratch, {"--classic", "-q", "-s", "X99", "mol.res"});
+  EXPECT_EQ(warned.errors, "fragsort: mol.res: warning: start atom X99 names no atom\n");
   const RunResult listed = runcommand(scratch, {"--classic", "-l", "mol.res"});
   EXPECT_EQ(listed.console, quiet.console);
   const size_t fragment = listed.errors.find("  fragment 1: 100 atoms, re-sorted from ");

@@ -131,10 +131,15 @@ void runjob(const Job& job, const Options& options) {
   refusenontext(bytes);
   SortedFile sorted = sortshelx(bytes, options);
   writeoutput(job, sorted.text);
-  if (!options.quiet) {
-    const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
-    std::cerr << report(shownname(job.input, false), shown, sorted, options.list) << std::flush;
+  const std::string input = shownname(job.input, false);
+  if (options.quiet) {
+    // Quiet drops the report, not what went other than asked.
+    for (const std::string& warning : sorted.warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
+    std::cerr << std::flush;
+    return;
   }
+  const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
+  std::cerr << report(input, shown, sorted, options.list) << std::flush;
 }
 
 void fail(const std::string& file, const InputError& error) {

@@ -35,7 +35,7 @@ void describe(CLI::App& app, Options& options) {
       ->option_text("NAME")
       ->allow_extra_args(false);
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
-  app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only errors");
+  app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
   app.footer(kFooter);
 }
 
