@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -189,6 +191,41 @@ TEST(CommandLine, InPlaceSortsEachFileAndKeepsItsPermissions) {
   EXPECT_EQ(scratch.get("b.res"), scratch.get("expected.res"));
   EXPECT_EQ(fs::status(scratch.dir() / "b.res").permissions(), fs::perms(0640));
   EXPECT_EQ(filesin(scratch.dir()), (std::vector<std::string>{"a.res", "b.res", "expected.res", "mol.res"}));
+}
+
+// Permissions do not hold for root: the program then runs as an ordinary user.
+void asordinaryuser() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+}
+
+// Whether the program can be started as that user from where it was built.
+bool ordinaryusercanrun() {
+  const pid_t child = fork();
+  if (child == 0) {
+    asordinaryuser();
+    _exit(access(FRAGSORT_BINARY, X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(CommandLine, NoPermissionIsSaidPlainly) {
+  if (!ordinaryusercanrun()) GTEST_SKIP() << "an ordinary user cannot start " << FRAGSORT_BINARY;
+  const Scratch scratch;
+  fs::permissions(scratch.dir(), fs::perms(0755));
+  scratch.put("mol.res", kMolecule);
+  scratch.put("secret.res", kMolecule);
+  fs::permissions(scratch.dir() / "secret.res", fs::perms::none);
+  fs::create_directory(scratch.dir() / "locked");
+  fs::permissions(scratch.dir() / "locked", fs::perms(0555));
+  const RunResult unreadable = runcommand(scratch, {"secret.res"}, {}, asordinaryuser);
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.errors, "fragsort: secret.res: cannot read: permission denied\n");
+  const RunResult unwritable = runcommand(scratch, {"-o", "locked/out.res", "mol.res"}, {}, asordinaryuser);
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.errors, "fragsort: locked/out.res: cannot write: permission denied\n");
+  EXPECT_TRUE(fs::is_empty(scratch.dir() / "locked"));
 }
 
 // A file-size limit makes the write fail part of the way through.
