@@ -8,11 +8,11 @@
 
 #include "keep/bondradii.hpp"
 #include "keep/keepreader.hpp"
+#include "keep/keeptable.hpp"
 #include "keep/keepwriter.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
 #include "model/blocks.hpp"
-#include "model/orthogonal.hpp"
 #include "sort/bondlist.hpp"
 
 namespace {
@@ -21,46 +21,6 @@ namespace {
 // worth following, and listing them all would cost too much.
 constexpr size_t kMostBondsPerAtom = 8;
 constexpr size_t kMostBondsAnyway = 4096;
-
-std::vector<int32_t> sortedatoms(const KeepFile& file) {
-  std::vector<int32_t> sorted;
-  for (size_t a = 0; a < file.atoms.size(); ++a) {
-    if (!file.atoms[a].qpeak) sorted.push_back(static_cast<int32_t>(a));
-  }
-  return sorted;
-}
-
-Name tablename(const std::string& name) {
-  Name padded;
-  padded.fill(' ');
-  std::copy_n(name.begin(), std::min(name.size(), padded.size()), padded.begin());
-  return padded;
-}
-
-// The table as the classic reader would leave it for these atoms, in Cartesian coordinates.
-void filltable(const KeepFile& file, const std::vector<int32_t>& sorted) {
-  initialblocks();
-  const auto count = static_cast<int32_t>(sorted.size());
-  makeroom(count);
-  par.natom = count;
-  for (int32_t p = 1; p <= count; ++p) {
-    const KeepAtom& atom = file.atoms[static_cast<size_t>(sorted[static_cast<size_t>(p - 1)])];
-    const auto i = static_cast<size_t>(p);
-    cha.aname[i] = tablename(atom.name);
-    par.isfac[i] = atom.sfac;
-    par.x[i] = atom.x;
-    par.y[i] = atom.y;
-    par.z[i] = atom.z;
-    par.ifrag[i] = 0;
-  }
-  clc.cella = file.cell[0];
-  clc.cellb = file.cell[1];
-  clc.cellc = file.cell[2];
-  clc.alpha = file.cell[3];
-  clc.beta = file.cell[4];
-  clc.gamma = file.cell[5];
-  orthogonal(1);
-}
 
 // By file atom: the position the sort gave it (Q-peaks keep 0).
 std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sorted, const SortSummary& summary) {
@@ -95,8 +55,7 @@ BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
 KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
   const KeepFile file = readkeep(input);
   const UnitSplit split = findunits(file);
-  const std::vector<int32_t> sorted = sortedatoms(file);
-  filltable(file, sorted);
+  const std::vector<int32_t> sorted = filltable(file);
   const BondRule rule = bondradii(file, sorted);
   const BondedAtoms bonded = bondsof(sorted, rule);
   KeepResult result;
