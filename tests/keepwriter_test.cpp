@@ -74,6 +74,7 @@ TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
                          "Q1 1 0.5 0.5 0.5 11 0.05 1.2\n"
                          "HKLF 4\nEND\n";
   // The RESI line in front of the first atom belongs to the head, which is copied as it is.
+  // An AFIX group left open is closed before the next unit's residue begins.
   const std::string out = kHead +
                           "RESI 1 TOL\n"
                           "RESI 0\n"
@@ -81,8 +82,8 @@ TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
                           "C2 1 0.2 0.2 0.2 11 0.05\n"
                           "AFIX 43\n"
                           "H2 2 0.2 0.2 0.3 11 -1.2\n"
-                          "RESI 1 TOL\n"
                           "AFIX 0\n"
+                          "RESI 1 TOL\n"
                           "C1 1 0.1 0.1 0.1 11 0.05\n"
                           "AFIX 137\n"
                           "H1A 2 0.1 0.1 0.2 11 -1.5\n"

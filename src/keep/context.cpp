@@ -65,11 +65,18 @@ void WrittenContext::restoreone(int32_t setter, const char* none, std::string& w
 }
 
 void WrittenContext::restore(const ContextSetters& wanted, std::string& out, bool afixtoo) {
+  // A group left open is closed before anything else, as one closes it by hand; a group
+  // that the unit stands in opens after its residue and part.
+  const bool opens = file_.valueof(wanted.afix) != 0;
+  if (afixtoo && !opens) restoreafix(wanted.afix, out);
   restoreone(wanted.resi, kNoResidue, resi_, out);
   restoreone(wanted.part, kNoPart, part_, out);
-  if (!afixtoo) return;
-  restoreone(wanted.afix, kNoAfix, afix_, out);
-  afixopen_ = file_.valueof(wanted.afix) != 0;
+  if (afixtoo && opens) restoreafix(wanted.afix, out);
+}
+
+void WrittenContext::restoreafix(int32_t setter, std::string& out) {
+  restoreone(setter, kNoAfix, afix_, out);
+  afixopen_ = file_.valueof(setter) != 0;
 }
 
 void WrittenContext::closeafix(int32_t inforce, std::string& out) {

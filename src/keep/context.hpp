@@ -33,6 +33,7 @@ class WrittenContext {
 
  private:
   void restoreone(int32_t setter, const char* none, std::string& written, std::string& out);
+  void restoreafix(int32_t setter, std::string& out);
   std::string meaning(int32_t setter, const char* none) const;
 
   const KeepFile& file_;
