@@ -31,19 +31,40 @@ std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sor
   return rank;
 }
 
+// The table's coordinates at the input positions and the rule, kept for the bonds that a
+// lone hydrogen asks for; found at the first question, as most files have no such hydrogen.
+struct LaterBonds {
+  std::vector<float> x, y, z;
+  int32_t count = 0;
+  BondRule rule;
+  bool found = false;
+  std::optional<BondList> list;
+
+  const std::optional<BondList>& bonds() {
+    if (!found) {
+      const size_t most = kMostBondsPerAtom * static_cast<size_t>(count) + kMostBondsAnyway;
+      list = BondList::find(x, y, z, count, most, rule);
+      found = true;
+    }
+    return list;
+  }
+};
+
 // The bonds by the same test, among the atoms at their input positions.
 BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
   const auto count = static_cast<int32_t>(sorted.size());
-  const std::vector<float> x(par.x.begin(), par.x.begin() + count + 1);
-  const std::vector<float> y(par.y.begin(), par.y.begin() + count + 1);
-  const std::vector<float> z(par.z.begin(), par.z.begin() + count + 1);
-  const size_t most = kMostBondsPerAtom * sorted.size() + kMostBondsAnyway;
-  auto bonds = std::make_shared<std::optional<BondList>>(BondList::find(x, y, z, count, most, rule));
-  return [bonds, &sorted](int32_t atom) {
+  auto later = std::make_shared<LaterBonds>();
+  later->x.assign(par.x.begin(), par.x.begin() + count + 1);
+  later->y.assign(par.y.begin(), par.y.begin() + count + 1);
+  later->z.assign(par.z.begin(), par.z.begin() + count + 1);
+  later->count = count;
+  later->rule = rule;
+  return [later, &sorted](int32_t atom) {
     std::vector<int32_t> partners;
-    if (!*bonds) return partners;
+    const std::optional<BondList>& bonds = later->bonds();
+    if (!bonds) return partners;
     const auto position = std::lower_bound(sorted.begin(), sorted.end(), atom) - sorted.begin() + 1;
-    for (const int32_t other : (*bonds)->partners(static_cast<int32_t>(position))) {
+    for (const int32_t other : bonds->partners(static_cast<int32_t>(position))) {
       partners.push_back(sorted[static_cast<size_t>(other - 1)]);
     }
     return partners;
