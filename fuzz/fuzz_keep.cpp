@@ -30,11 +30,13 @@ std::vector<std::string> splitatlf(std::string_view text) {
 // Lines without their ends, in sorted order, without the context lines the writer may drop
 // or add. (A last line without an end gets the file's end when it moves.)
 std::vector<std::string> content(std::string_view text, const std::set<std::string>& context) {
-  std::vector<std::string> lines;
-  for (std::string& line : splitatlf(text)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (context.count(line) == 0) lines.push_back(std::move(line));
+  std::vector<std::string> lines = splitatlf(text);
+  // A CR is part of the line end only where a LF follows; a last line without an end keeps it.
+  const size_t ended = text.empty() || text.back() == '\n' ? lines.size() : lines.size() - 1;
+  for (size_t i = 0; i < ended; ++i) {
+    if (!lines[i].empty() && lines[i].back() == '\r') lines[i].pop_back();
   }
+  std::erase_if(lines, [&context](const std::string& line) { return context.count(line) != 0; });
   std::sort(lines.begin(), lines.end());
   return lines;
 }

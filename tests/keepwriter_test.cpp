@@ -57,6 +57,8 @@ TEST(KeepWriter, NoFinalLineEndStaysWithout) {
 
 TEST(KeepWriter, ALastLineWithoutEndThatMovesGetsOne) {
   EXPECT_EQ(reversedunits(kHead + "C1 1 0.1 0.1 0.1\nC2 1 0.2 0.2 0.2"), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1");
+  // The line that ends the output loses its own end, CR LF in a file of LF lines.
+  EXPECT_EQ(reversedunits(kHead + "C1 1 0.1 0.1 0.1\r\nC2 1 0.2 0.2 0.2"), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1");
 }
 
 TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
