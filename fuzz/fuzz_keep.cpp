@@ -27,13 +27,20 @@ std::vector<std::string> splitatlf(std::string_view text) {
   return lines;
 }
 
+// A line without the CRs at its end: whether a CR belongs to the line end or to the text (as
+// on a last line without LF) changes nothing that is read.
+std::string withoutcr(std::string_view line) {
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line);
+}
+
 // Lines without their ends, in sorted order, without the context lines the writer may drop
 // or add. (A last line without an end gets the file's end when it moves.)
 std::vector<std::string> content(std::string_view text, const std::set<std::string>& context) {
   std::vector<std::string> lines;
-  for (std::string& line : splitatlf(text)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (context.count(line) == 0) lines.push_back(std::move(line));
+  for (const std::string& line : splitatlf(text)) {
+    std::string kept = withoutcr(line);
+    if (context.count(kept) == 0) lines.push_back(std::move(kept));
   }
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -56,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int32_t record = file.lines[static_cast<size_t>(line)].record;
       const bool afix = file.lines[static_cast<size_t>(record)].kind == LineKind::instruction &&
                         file.keyword(record) == "AFIX";
-      if (afix || iscontextline(file, line)) context.emplace(file.linetext(line));
+      if (afix || iscontextline(file, line)) context.emplace(withoutcr(file.linetext(line)));
     }
     if (content(text, context) != content(out, context)) std::abort();
   } catch (const InputError&) {

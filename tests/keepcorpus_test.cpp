@@ -1,6 +1,7 @@
 // Every sample instruction file through keep mode's reader, units and writer with the units
-// written in reverse, read again by an independent parser (the shelxfile package): the
-// refinement model must come out unchanged, and a damaged file must be caught.
+// written in reverse, and through the built program's real sort, read again by an independent
+// parser (the shelxfile package): the refinement model must come out unchanged, and a damaged
+// file must be caught.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,7 +10,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/inputerror.hpp"
@@ -34,26 +37,51 @@ int compare(const Scratch& scratch, const std::string& before, const std::string
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class KeepCorpus : public ::testing::TestWithParam<std::string> {};
+// Two ways to a sorted file: the units written in reverse, and the built program's real sort.
+enum class Sorting { reversed, program };
+
+// The sorted file, or nothing when the file is refused (with the reason in `why`).
+std::optional<std::string> sortedby(Sorting sorting, const Scratch& scratch, const std::string& text, std::string& why) {
+  if (sorting == Sorting::reversed) {
+    try {
+      return reversedunits(text);
+    } catch (const InputError& error) {
+      why = error.what();
+      return std::nullopt;
+    }
+  }
+  scratch.put("in.res", text);
+  const RunResult run = runcommand(scratch, {"-q", "-o", "out.res", "in.res"});
+  why = run.errors;
+  if (run.status != 0) return std::nullopt;
+  return scratch.get("out.res");
+}
+
+class KeepCorpus : public ::testing::TestWithParam<std::tuple<std::string, Sorting>> {};
 
 TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
-  const std::string text = readfile(samplefolder() / GetParam());
-  std::string sorted;
-  try {
-    sorted = reversedunits(text);
-  } catch (const InputError& error) {
-    EXPECT_EQ(GetParam(), "odd_shelxs86_inline_hkl_no_end.ins") << error.what();
+  const auto& [name, sorting] = GetParam();
+  if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+  const std::string text = readfile(samplefolder() / name);
+  Scratch scratch;
+  std::string why;
+  const std::optional<std::string> sorted = sortedby(sorting, scratch, text, why);
+  if (!sorted) {
+    EXPECT_EQ(name, "odd_shelxs86_inline_hkl_no_end.ins") << why;
     return;
   }
-  Scratch scratch;
-  const int verdict = compare(scratch, text, sorted);
-  if (verdict == 3) GTEST_SKIP() << "the parser reads no atoms from " << GetParam();
+  const int verdict = compare(scratch, text, *sorted);
+  if (verdict == 3) GTEST_SKIP() << "the parser reads no atoms from " << name;
   EXPECT_EQ(verdict, 0) << scratch.get("report");
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, KeepCorpus, ::testing::ValuesIn(samplefiles()),
-                         [](const auto& info) { return sampletestname(info.param); });
+INSTANTIATE_TEST_SUITE_P(Samples, KeepCorpus,
+                         ::testing::Combine(::testing::ValuesIn(samplefiles()),
+                                            ::testing::Values(Sorting::reversed, Sorting::program)),
+                         [](const auto& param) {
+                           const bool reversed = std::get<1>(param.param) == Sorting::reversed;
+                           return sampletestname(std::get<0>(param.param)) + (reversed ? "_reversed" : "_sorted");
+                         });
 
 TEST(KeepCorpusCheck, ADamagedFileIsCaught) {
   const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";

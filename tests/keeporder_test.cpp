@@ -15,7 +15,8 @@ const std::string kHead = "TITL t\nSFAC C H\n";
 
 // The first atom of each unit, in the order written; rank gives the sorted position by atom.
 std::string ordered(const std::string& atoms, const std::vector<int32_t>& rank, const BondedAtoms& bonded) {
-  const KeepFile file = readkeep(kHead + atoms + "HKLF 4\n");
+  const std::string text = kHead + atoms + "HKLF 4\n";
+  const KeepFile file = readkeep(text);
   const UnitSplit split = findunits(file);
   std::string names;
   for (const int32_t u : orderunits(file, split, rank, bonded)) {

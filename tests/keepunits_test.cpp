@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "C1 | Q1 C2 / kept: Q2"}));
 
 TEST(KeepUnits, TheTailIsNotRead) {
-  const KeepFile file = readkeep(kHead + atom("C1", 1) + "HKLF 4\n" + atom("Q1", 1, "11 0.05 1.2") + "END\n");
+  const std::string text = kHead + atom("C1", 1) + "HKLF 4\n" + atom("Q1", 1, "11 0.05 1.2") + "END\n";
+  const KeepFile file = readkeep(text);
   EXPECT_EQ(file.atoms.size(), 1u);
 }
 
@@ -143,12 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                                            "sorting"}));
 
 TEST(KeepUnits, AFileWithoutAtomsIsAnError) {
-  EXPECT_THROW(readkeep(kHead + kTail), InputError);
+  const std::string text = kHead + kTail;
+  EXPECT_THROW(readkeep(text), InputError);
 }
 
 TEST(KeepUnits, AnAtomWhoseContinuationIsMissing) {
+  const std::string text = kHead + "C1 1 0.1 0.2 0.3 11 0.02 0.02 =\nHKLF 4\n";
   try {
-    readkeep(kHead + "C1 1 0.1 0.2 0.3 11 0.02 0.02 =\nHKLF 4\n");
+    readkeep(text);
     FAIL();
   } catch (const InputError& error) {
     EXPECT_EQ(error.line, 5);

@@ -57,6 +57,8 @@ TEST(KeepWriter, NoFinalLineEndStaysWithout) {
 
 TEST(KeepWriter, ALastLineWithoutEndThatMovesGetsOne) {
   EXPECT_EQ(reversedunits(kHead + "C1 1 0.1 0.1 0.1\nC2 1 0.2 0.2 0.2"), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1");
+  // The line that ends the output loses its own end, CR LF in a file of LF lines.
+  EXPECT_EQ(reversedunits(kHead + "C1 1 0.1 0.1 0.1\r\nC2 1 0.2 0.2 0.2"), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1");
 }
 
 TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
@@ -74,6 +76,7 @@ TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
                          "Q1 1 0.5 0.5 0.5 11 0.05 1.2\n"
                          "HKLF 4\nEND\n";
   // The RESI line in front of the first atom belongs to the head, which is copied as it is.
+  // An AFIX group left open is closed before the next unit's residue begins.
   const std::string out = kHead +
                           "RESI 1 TOL\n"
                           "RESI 0\n"
@@ -81,8 +84,8 @@ TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
                           "C2 1 0.2 0.2 0.2 11 0.05\n"
                           "AFIX 43\n"
                           "H2 2 0.2 0.2 0.3 11 -1.2\n"
-                          "RESI 1 TOL\n"
                           "AFIX 0\n"
+                          "RESI 1 TOL\n"
                           "C1 1 0.1 0.1 0.1 11 0.05\n"
                           "AFIX 137\n"
                           "H1A 2 0.1 0.1 0.2 11 -1.5\n"

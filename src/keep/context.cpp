@@ -53,7 +53,7 @@ void WrittenContext::follow(const ContextSetters& inforce) {
   afixopen_ = file_.valueof(inforce.afix) != 0;
 }
 
-void WrittenContext::restoreone(int32_t setter, const char* none, std::string& written, std::string& out) {
+void WrittenContext::restoreone(int32_t setter, const char* none, std::string& written, KeptText& out) {
   std::string wanted = meaning(setter, none);
   if (wanted == written) return;
   if (setter == kNoSetter) {
@@ -64,15 +64,22 @@ void WrittenContext::restoreone(int32_t setter, const char* none, std::string& w
   written = std::move(wanted);
 }
 
-void WrittenContext::restore(const ContextSetters& wanted, std::string& out, bool afixtoo) {
+void WrittenContext::restore(const ContextSetters& wanted, KeptText& out, bool afixtoo) {
+  // A group left open is closed before anything else, as one closes it by hand; a group
+  // that the unit stands in opens after its residue and part.
+  const bool opens = file_.valueof(wanted.afix) != 0;
+  if (afixtoo && !opens) restoreafix(wanted.afix, out);
   restoreone(wanted.resi, kNoResidue, resi_, out);
   restoreone(wanted.part, kNoPart, part_, out);
-  if (!afixtoo) return;
-  restoreone(wanted.afix, kNoAfix, afix_, out);
-  afixopen_ = file_.valueof(wanted.afix) != 0;
+  if (afixtoo && opens) restoreafix(wanted.afix, out);
 }
 
-void WrittenContext::closeafix(int32_t inforce, std::string& out) {
+void WrittenContext::restoreafix(int32_t setter, KeptText& out) {
+  restoreone(setter, kNoAfix, afix_, out);
+  afixopen_ = file_.valueof(setter) != 0;
+}
+
+void WrittenContext::closeafix(int32_t inforce, KeptText& out) {
   // A group that the input itself leaves open here stays open, as it was.
   if (!afixopen_ || afix_ == meaning(inforce, kNoAfix)) return;
   const bool closing = inforce != kNoSetter && file_.valueof(inforce) == 0;

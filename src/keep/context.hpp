@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keep/keepfile.hpp"
+#include "keep/linewriter.hpp"
 
 struct ContextSetters {
   int32_t part = kNoSetter, resi = kNoSetter, afix = kNoSetter;
@@ -24,15 +25,16 @@ class WrittenContext {
 
   // Appends the lines that change the written context to `wanted`: RESI, PART and, when
   // `afixtoo`, AFIX.
-  void restore(const ContextSetters& wanted, std::string& out, bool afixtoo = true);
+  void restore(const ContextSetters& wanted, KeptText& out, bool afixtoo = true);
   // Appends an AFIX 0 when an AFIX group is open that is not `inforce`: a copy of `inforce`
   // when that is an AFIX 0 line.
-  void closeafix(int32_t inforce, std::string& out);
+  void closeafix(int32_t inforce, KeptText& out);
   // The text has gone on with input lines up to a point where `inforce` holds.
   void follow(const ContextSetters& inforce);
 
  private:
-  void restoreone(int32_t setter, const char* none, std::string& written, std::string& out);
+  void restoreone(int32_t setter, const char* none, std::string& written, KeptText& out);
+  void restoreafix(int32_t setter, KeptText& out);
   std::string meaning(int32_t setter, const char* none) const;
 
   const KeepFile& file_;

@@ -2,6 +2,7 @@
 #include "keep/fields.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "input/alan.hpp"
@@ -12,17 +13,41 @@ std::string_view meaningful(std::string_view line, bool cutatequals) {
   return line;
 }
 
-std::vector<std::string_view> splitfields(std::string_view text) {
-  std::vector<std::string_view> fields;
+namespace {
+
+bool isblank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// A plain scan: searching for the two separators with the library's find_first_of costs a
+// call per character, and every atom line passes through here more than once.
+size_t leadingfields(std::string_view text, std::span<std::string_view> fields) {
+  size_t count = 0;
   size_t at = 0;
-  while (at < text.size()) {
-    const size_t start = text.find_first_not_of(" \t", at);
-    if (start == std::string_view::npos) break;
-    const size_t stop = std::min(text.find_first_of(" \t", start), text.size());
-    fields.push_back(text.substr(start, stop - start));
-    at = stop;
+  while (count < fields.size()) {
+    while (at < text.size() && isblank(text[at])) ++at;
+    if (at == text.size()) break;
+    const size_t start = at;
+    while (at < text.size() && !isblank(text[at])) ++at;
+    fields[count++] = text.substr(start, at - start);
   }
-  return fields;
+  return count;
+}
+
+std::vector<std::string_view> splitfields(std::string_view text) {
+  constexpr size_t kUsualFields = 12;
+  std::vector<std::string_view> fields;
+  std::array<std::string_view, kUsualFields> some;
+  size_t taken = 0;
+  // Fields come in batches so that a usual line is split in one pass with one allocation.
+  while (true) {
+    const size_t count = leadingfields(text.substr(taken), some);
+    if (fields.empty()) fields.reserve(count);
+    fields.insert(fields.end(), some.begin(), some.begin() + static_cast<std::ptrdiff_t>(count));
+    if (count < some.size()) return fields;
+    const std::string_view last = fields.back();
+    taken = static_cast<size_t>(last.data() + last.size() - text.data());
+  }
 }
 
 bool isnumber(std::string_view field) {

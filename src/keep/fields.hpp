@@ -2,7 +2,9 @@
 // and TABs, and the tests keep mode makes on them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,8 @@
 std::string_view meaningful(std::string_view line, bool cutatequals = true);
 
 std::vector<std::string_view> splitfields(std::string_view text);
+// The first fields.size() fields at most, without allocating; returns how many were found.
+size_t leadingfields(std::string_view text, std::span<std::string_view> fields);
 
 // A decimal that the card number scanner reads whole: optional minus, digits, one point.
 bool isnumber(std::string_view field);

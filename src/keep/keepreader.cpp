@@ -61,8 +61,14 @@ bool isqpeakname(std::string_view name) {
 }
 
 bool looksatom(std::string_view text) {
-  const auto fields = splitfields(meaningful(text));
-  return fields.size() >= 5 && std::all_of(fields.begin() + 1, fields.begin() + 5, isnumber);
+  std::array<std::string_view, 5> fields;
+  return leadingfields(meaningful(text), fields) == fields.size() &&
+         std::all_of(fields.begin() + 1, fields.end(), isnumber);
+}
+
+std::string_view firstfield(std::string_view text) {
+  std::array<std::string_view, 1> field;
+  return leadingfields(text, field) == 1 ? field[0] : std::string_view{};
 }
 
 LineKind kindof(std::string_view text, std::string_view key, bool infragment) {
@@ -71,7 +77,7 @@ LineKind kindof(std::string_view text, std::string_view key, bool infragment) {
   if (text.front() == '+') return LineKind::include;
   if (iskeyword(key)) return LineKind::instruction;
   if (!looksatom(text)) return LineKind::other;
-  return isqpeakname(splitfields(text).front()) ? LineKind::qpeak : LineKind::atom;
+  return isqpeakname(firstfield(text)) ? LineKind::qpeak : LineKind::atom;
 }
 
 bool continues(std::string_view text, LineKind kind, std::string_view key) {

@@ -1,9 +1,12 @@
 // Reading an instruction file as the refinement program does, for keep mode.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "keep/keepfile.hpp"
 
-// Throws InputError when the file has no atom.
+// Throws InputError when the file has no atom. The file refers to `text`, which must outlive it.
 KeepFile readkeep(std::string_view text);
+// A temporary would leave the file pointing at freed bytes.
+KeepFile readkeep(std::string&& text) = delete;

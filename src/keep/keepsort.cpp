@@ -8,11 +8,11 @@
 
 #include "keep/bondradii.hpp"
 #include "keep/keepreader.hpp"
+#include "keep/keeptable.hpp"
 #include "keep/keepwriter.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
 #include "model/blocks.hpp"
-#include "model/orthogonal.hpp"
 #include "sort/bondlist.hpp"
 
 namespace {
@@ -21,46 +21,6 @@ namespace {
 // worth following, and listing them all would cost too much.
 constexpr size_t kMostBondsPerAtom = 8;
 constexpr size_t kMostBondsAnyway = 4096;
-
-std::vector<int32_t> sortedatoms(const KeepFile& file) {
-  std::vector<int32_t> sorted;
-  for (size_t a = 0; a < file.atoms.size(); ++a) {
-    if (!file.atoms[a].qpeak) sorted.push_back(static_cast<int32_t>(a));
-  }
-  return sorted;
-}
-
-Name tablename(const std::string& name) {
-  Name padded;
-  padded.fill(' ');
-  std::copy_n(name.begin(), std::min(name.size(), padded.size()), padded.begin());
-  return padded;
-}
-
-// The table as the classic reader would leave it for these atoms, in Cartesian coordinates.
-void filltable(const KeepFile& file, const std::vector<int32_t>& sorted) {
-  initialblocks();
-  const auto count = static_cast<int32_t>(sorted.size());
-  makeroom(count);
-  par.natom = count;
-  for (int32_t p = 1; p <= count; ++p) {
-    const KeepAtom& atom = file.atoms[static_cast<size_t>(sorted[static_cast<size_t>(p - 1)])];
-    const auto i = static_cast<size_t>(p);
-    cha.aname[i] = tablename(atom.name);
-    par.isfac[i] = atom.sfac;
-    par.x[i] = atom.x;
-    par.y[i] = atom.y;
-    par.z[i] = atom.z;
-    par.ifrag[i] = 0;
-  }
-  clc.cella = file.cell[0];
-  clc.cellb = file.cell[1];
-  clc.cellc = file.cell[2];
-  clc.alpha = file.cell[3];
-  clc.beta = file.cell[4];
-  clc.gamma = file.cell[5];
-  orthogonal(1);
-}
 
 // By file atom: the position the sort gave it (Q-peaks keep 0).
 std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sorted, const SortSummary& summary) {
@@ -71,19 +31,40 @@ std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sor
   return rank;
 }
 
+// The table's coordinates at the input positions and the rule, kept for the bonds that a
+// lone hydrogen asks for; found at the first question, as most files have no such hydrogen.
+struct LaterBonds {
+  std::vector<float> x, y, z;
+  int32_t count = 0;
+  BondRule rule;
+  bool found = false;
+  std::optional<BondList> list;
+
+  const std::optional<BondList>& bonds() {
+    if (!found) {
+      const size_t most = kMostBondsPerAtom * static_cast<size_t>(count) + kMostBondsAnyway;
+      list = BondList::find(x, y, z, count, most, rule);
+      found = true;
+    }
+    return list;
+  }
+};
+
 // The bonds by the same test, among the atoms at their input positions.
 BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
   const auto count = static_cast<int32_t>(sorted.size());
-  const std::vector<float> x(par.x.begin(), par.x.begin() + count + 1);
-  const std::vector<float> y(par.y.begin(), par.y.begin() + count + 1);
-  const std::vector<float> z(par.z.begin(), par.z.begin() + count + 1);
-  const size_t most = kMostBondsPerAtom * sorted.size() + kMostBondsAnyway;
-  auto bonds = std::make_shared<std::optional<BondList>>(BondList::find(x, y, z, count, most, rule));
-  return [bonds, &sorted](int32_t atom) {
+  auto later = std::make_shared<LaterBonds>();
+  later->x.assign(par.x.begin(), par.x.begin() + count + 1);
+  later->y.assign(par.y.begin(), par.y.begin() + count + 1);
+  later->z.assign(par.z.begin(), par.z.begin() + count + 1);
+  later->count = count;
+  later->rule = rule;
+  return [later, &sorted](int32_t atom) {
     std::vector<int32_t> partners;
-    if (!*bonds) return partners;
+    const std::optional<BondList>& bonds = later->bonds();
+    if (!bonds) return partners;
     const auto position = std::lower_bound(sorted.begin(), sorted.end(), atom) - sorted.begin() + 1;
-    for (const int32_t other : (*bonds)->partners(static_cast<int32_t>(position))) {
+    for (const int32_t other : bonds->partners(static_cast<int32_t>(position))) {
       partners.push_back(sorted[static_cast<size_t>(other - 1)]);
     }
     return partners;
@@ -95,8 +76,7 @@ BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
 KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
   const KeepFile file = readkeep(input);
   const UnitSplit split = findunits(file);
-  const std::vector<int32_t> sorted = sortedatoms(file);
-  filltable(file, sorted);
+  const std::vector<int32_t> sorted = filltable(file);
   const BondRule rule = bondradii(file, sorted);
   const BondedAtoms bonded = bondsof(sorted, rule);
   KeepResult result;

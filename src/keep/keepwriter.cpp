@@ -2,6 +2,8 @@
 // context lines between units.
 #include "keep/keepwriter.hpp"
 
+#include <utility>
+
 #include "keep/context.hpp"
 #include "keep/linewriter.hpp"
 
@@ -23,7 +25,7 @@ int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
 
 // Lines first..last, without the context lines in front of `real`, which the restored
 // context replaces.
-void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, std::string& out) {
+void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, KeptText& out) {
   for (int32_t line = first; line <= last; ++line) {
     if (line < real && iscontextline(file, line)) continue;
     appendline(file, line, out);
@@ -31,17 +33,17 @@ void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t re
 }
 
 // The line end that follows the last line goes when the input's last line had none.
-void endlikeinput(const KeepFile& file, std::string& out) {
-  if (file.finalend || out.empty()) return;
-  if (out.back() == '\n') out.pop_back();
-  if (!out.empty() && out.back() == '\r' && file.lineend.size() == 2) out.pop_back();
+void endlikeinput(const KeepFile& file, KeptText& out) {
+  if (file.finalend) return;
+  out.bytes.resize(out.bytes.size() - out.lastend);
+  out.lastend = 0;
 }
 
 }  // namespace
 
 std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order) {
-  std::string out;
-  out.reserve(file.text.size() + 256);
+  KeptText out;
+  out.bytes.reserve(file.text.size() + 256);
   for (int32_t line = 0; line < file.liststart; ++line) appendline(file, line, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
@@ -64,5 +66,5 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
     appendline(file, line, out);
   }
   endlikeinput(file, out);
-  return out;
+  return std::move(out.bytes);
 }

@@ -4,6 +4,8 @@
 #include "keep/fields.hpp"
 
 std::vector<std::string_view> recordfields(const KeepFile& file, int32_t line) {
+  const int32_t last = file.lines[static_cast<size_t>(line)].recordend;
+  if (last == line) return splitfields(meaningful(file.linetext(line)));
   std::vector<std::string_view> fields;
   for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
     const auto more = splitfields(meaningful(file.linetext(l)));

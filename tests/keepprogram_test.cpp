@@ -1,0 +1,53 @@
+// The built program in keep mode, its default: exact bytes of the file it writes, its report
+// and its status, for input with CR LF line ends and no end on the last line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/runprogram.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(FRAGSORT_TESTDATA) / "keep";
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+std::string withoutlastend(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+TEST(KeepProgram, SortsACrLfFileWithoutFinalLineEndAndReports) {
+  const Scratch scratch;
+  scratch.put("in.res", withoutlastend(crlf(readfile(kFixtures / "hydrogens.res"))));
+  const RunResult run = runcommand(scratch, {"-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(run.errors,
+            "in.res: 6 atoms read\n"
+            "  fragment 1: 5 atoms, not re-sorted (fewer than 30 atoms)\n"
+            "  1 atom left without a fragment (the last 25 or fewer)\n"
+            "written to out.res\n");
+  EXPECT_EQ(scratch.get("out.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.sorted.res"))));
+  EXPECT_EQ(scratch.get("in.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.res"))));
+}
+
+TEST(KeepProgram, ARefusedFileNamesItsLineAndWritesNothing) {
+  const Scratch scratch;
+  std::string text = readfile(kFixtures / "hydrogens.res");
+  text.insert(text.find("C3 "), "SPEC 0.2\n");
+  scratch.put("in.res", text);
+  const RunResult run = runcommand(scratch, {"-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "fragsort: in.res:11: SPEC among the atoms (line 11) would change its meaning after sorting\n");
+  EXPECT_FALSE(scratch.has("out.res"));
+}
+
+}  // namespace
