@@ -35,10 +35,10 @@ struct Writer {
     return line;
   }
   std::string carbon(float x, float y, float z, const char* tail = "11.00000 0.03") {
-    return atom("C" + std::to_string(++carbons), 1, x, y, z, tail);
+    return atom(std::to_string(++carbons).insert(0, "C"), 1, x, y, z, tail);
   }
   std::string hydrogen(float x, float y, float z, const char* tail) {
-    return atom("H" + std::to_string(++hydrogens), 2, x, y, z, tail);
+    return atom(std::to_string(++hydrogens).insert(0, "H"), 2, x, y, z, tail);
   }
 
   // One carbon of a chain at (x, y, z); `side` is +1 or -1, the side its hydrogens point to.
