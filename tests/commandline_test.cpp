@@ -190,6 +190,13 @@ TEST(CommandLine, InPlaceSortsEachFileAndKeepsItsPermissions) {
   EXPECT_EQ(scratch.get("a.res"), scratch.get("expected.res"));
   EXPECT_EQ(scratch.get("b.res"), scratch.get("expected.res"));
   EXPECT_EQ(fs::status(scratch.dir() / "b.res").permissions(), fs::perms(0640));
+  // A link stays a link; the file it names is replaced.
+  fs::create_symlink("a.res", scratch.dir() / "link.res");
+  scratch.put("a.res", kMolecule);
+  ASSERT_EQ(runcommand(scratch, {"-q", "-o", "link.res", "mol.res"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(scratch.dir() / "link.res"));
+  EXPECT_EQ(scratch.get("a.res"), scratch.get("expected.res"));
+  fs::remove(scratch.dir() / "link.res");
   EXPECT_EQ(filesin(scratch.dir()), (std::vector<std::string>{"a.res", "b.res", "expected.res", "mol.res"}));
 }
 
