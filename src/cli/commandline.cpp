@@ -2,6 +2,8 @@
 // Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
 #include "cli/commandline.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -14,6 +16,7 @@
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
 #include "cli/wholefile.hpp"
+#include "input/keywords.hpp"
 #include "keep/keepsort.hpp"
 #include "model/inputerror.hpp"
 #include "records/units.hpp"
@@ -55,10 +58,10 @@ bool hascellline(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     const size_t end = std::min(bytes.find('\n', at), bytes.size());
     const std::string_view line = bytes.substr(at, end - at);
-    if (line.size() >= 4) {
-      std::string key(line.substr(0, 4));
-      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (key == "CELL") return true;
+    std::array<char, 4> key{};
+    if (line.size() >= key.size()) {
+      std::copy_n(line.begin(), key.size(), key.begin());
+      if (uppercasekey(key) == std::array<char, 4>{'C', 'E', 'L', 'L'}) return true;
     }
     at = end + 1;
   }

@@ -13,15 +13,9 @@ std::string plural(int32_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-std::string trimmedname(const Name& name) {
-  const std::string_view text(name.data(), name.size());
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
-}
-
 std::string fragmentline(const FragmentReport& fragment) {
   std::string line = "  fragment " + std::to_string(fragment.number) + ": " + plural(fragment.size, "atom");
-  if (fragment.resorted) return line + ", re-sorted from " + trimmedname(fragment.startname) + "\n";
+  if (fragment.resorted) return line + ", re-sorted from " + std::string(nametext(fragment.startname)) + "\n";
   return line + ", not re-sorted (fewer than 30 atoms)\n";
 }
 
@@ -32,7 +26,7 @@ std::string atomlist(int32_t number) {
   for (int32_t atom = 1; atom <= par.natom; ++atom) {
     if (par.ifrag[static_cast<size_t>(atom)] != number) continue;
     text += onthisline == 0 ? "     " : " ";
-    text += trimmedname(cha.aname[static_cast<size_t>(atom)]);
+    text += nametext(cha.aname[static_cast<size_t>(atom)]);
     if (++onthisline == kNamesPerLine) {
       text += "\n";
       onthisline = 0;

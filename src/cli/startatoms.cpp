@@ -18,7 +18,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool samename(const Name& atom, std::string_view name) {
-  const std::string_view own = trimmed({atom.data(), atom.size()});
+  const std::string_view own = trimmed(nametext(atom));
   const std::string_view wanted = trimmed(name);
   return !wanted.empty() && own.size() == wanted.size() &&
          std::equal(own.begin(), own.end(), wanted.begin(), [](char a, char b) {
@@ -39,8 +39,6 @@ std::vector<int32_t> atomsnamed(const std::string& name) {
   return found;
 }
 
-std::string nameof(const Name& name) { return std::string(trimmed({name.data(), name.size()})); }
-
 std::optional<std::string> fate(const std::string& name, const SortSummary& summary) {
   const std::vector<int32_t> atoms = atomsnamed(name);
   if (atoms.empty()) return "start atom " + name + " names no atom";
@@ -55,7 +53,7 @@ std::optional<std::string> fate(const std::string& name, const SortSummary& summ
   }
   if (!samename(fragment.startname, name)) {
     return "start atom " + name + ": its fragment " + std::to_string(k) + " was re-sorted from " +
-           nameof(fragment.startname);
+           std::string(nametext(fragment.startname));
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Atom positions run from 1; element 0 is unused and the element behind the last record is
@@ -16,6 +17,12 @@ inline constexpr int32_t kNoAtomLimit = std::numeric_limits<int32_t>::max() - 2;
 inline constexpr int32_t kNameLength = 12;
 
 using Name = std::array<char, kNameLength>;
+
+// A name without the blanks that fill it.
+inline std::string_view nametext(const Name& name) {
+  const std::string_view text(name.data(), name.size());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 // The per-atom arrays start with room for a dialogue's full table and grow with the input
 // (makeroom), so code that fills a table of up to kMaxAtoms atoms need not ask for room.
