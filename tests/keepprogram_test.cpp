@@ -32,8 +32,8 @@ TEST(KeepProgram, SortsACrLfFileWithoutFinalLineEndAndReports) {
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(run.errors,
             "in.res: 6 atoms read\n"
-            "  fragment 1: 5 atoms, not re-sorted (fewer than 30 atoms)\n"
-            "  1 atom left without a fragment (the last 25 or fewer)\n"
+            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 2: 1 atom, sorted from O1_2\n"
             "written to out.res\n");
   EXPECT_EQ(scratch.get("out.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.sorted.res"))));
   EXPECT_EQ(scratch.get("in.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.res"))));

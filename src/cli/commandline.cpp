@@ -75,18 +75,17 @@ void refusenontext(std::string_view bytes) {
   }
 }
 
+SortedFile keepbytes(std::string_view bytes, const Options& options) {
+  KeepResult kept = keepsort(bytes, KeepChoices{options.starts, options.inputfragmentorder});
+  SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
+  sorted.structure = std::move(kept.structure);
+  return sorted;
+}
+
 SortedFile sortbytes(std::string_view bytes, const Options& options) {
+  if (!options.classic) return keepbytes(bytes, options);
   const SilentConsole silent;
-  const int32_t imode = startmode(options.starts);
-  const SortQuestions questions = startquestions(options.starts);
-  SortedFile sorted;
-  if (options.classic) {
-    sorted = classicsort(bytes, imode, questions);
-  } else {
-    KeepResult kept = keepsort(bytes, imode, questions);
-    sorted = SortedFile{std::move(kept.text), std::move(kept.summary), kept.atoms, kept.qpeaks,
-                        std::move(kept.warnings)};
-  }
+  SortedFile sorted = classicsort(bytes, startmode(options.starts), startquestions(options.starts));
   for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
   return sorted;
 }

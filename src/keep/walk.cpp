@@ -1,0 +1,383 @@
+// A depth-first walk over the atoms other than hydrogen. At each atom the next one is, in
+// this order of preference: the one that goes on round the ring the walk is on, one that
+// starts a new small ring, the smallest branch, the heaviest element, the lowest in the
+// model's own order. Every choice reads the model only, so a structure listed in any order
+// walks the same way.
+#include "keep/walk.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <array>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "model/joinedsets.hpp"
+#include "sort/rings.hpp"
+
+namespace {
+
+constexpr int32_t kLargestRing = 8;
+constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
+
+float squared(const OrderAtom& a, const OrderAtom& b) {
+  const float dx = a.position[0] - b.position[0];
+  const float dy = a.position[1] - b.position[1];
+  const float dz = a.position[2] - b.position[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// By atom and bond (the index of the partner in its list): the number of atoms behind the
+// bond when it is a bridge (leaving the atom through it cuts the fragment in two), else kNone.
+std::vector<int32_t> branchsizes(const Graph& graph, const std::vector<uint8_t>& heavy) {
+  const auto count = static_cast<size_t>(graph.size());
+  std::vector<int32_t> branch(graph.partner.size(), kNone);
+  std::vector<int32_t> found(count, -1), low(count, 0), size(count, 1), parentedge(count, -1);
+  std::vector<int32_t> members;
+  int32_t clock = 0;
+  struct Frame { int32_t atom; int32_t next; };
+  for (size_t root = 0; root < count; ++root) {
+    if (heavy[root] == 0 || found[root] >= 0) continue;
+    members.clear();
+    std::vector<Frame> stack{{static_cast<int32_t>(root), graph.start[root]}};
+    found[root] = low[root] = clock++;
+    members.push_back(static_cast<int32_t>(root));
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      const auto a = static_cast<size_t>(top.atom);
+      if (top.next < graph.start[a + 1]) {
+        const int32_t e = top.next++;
+        const auto b = static_cast<size_t>(graph.partner[static_cast<size_t>(e)]);
+        if (heavy[b] == 0 || e == parentedge[a]) continue;
+        if (found[b] >= 0) {
+          low[a] = std::min(low[a], found[b]);
+          continue;
+        }
+        found[b] = low[b] = clock++;
+        members.push_back(static_cast<int32_t>(b));
+        // The edge back from b to a, to skip it from b.
+        const auto back = std::lower_bound(graph.partner.begin() + graph.start[b], graph.partner.begin() + graph.start[b + 1], top.atom);
+        parentedge[b] = static_cast<int32_t>(back - graph.partner.begin());
+        stack.push_back({static_cast<int32_t>(b), graph.start[b]});
+        continue;
+      }
+      stack.pop_back();
+      if (stack.empty()) break;
+      const auto up = static_cast<size_t>(stack.back().atom);
+      low[up] = std::min(low[up], low[a]);
+      size[up] += size[a];
+    }
+    const auto total = static_cast<int32_t>(members.size());
+    for (const int32_t m : members) {
+      const auto b = static_cast<size_t>(m);
+      if (parentedge[b] < 0) continue;
+      const auto up = static_cast<size_t>(graph.partner[static_cast<size_t>(parentedge[b])]);
+      if (low[b] <= found[up]) continue;
+      branch[static_cast<size_t>(parentedge[b])] = total - size[b];  // from b towards its parent
+      const auto down = std::lower_bound(graph.partner.begin() + graph.start[up], graph.partner.begin() + graph.start[up + 1], m);
+      branch[static_cast<size_t>(down - graph.partner.begin())] = size[b];
+    }
+  }
+  return branch;
+}
+
+class Walker {
+ public:
+  Walker(const OrderModel& model, const DisorderSites& sites)
+      : model_(model), sites_(sites), count_(model.atoms.size()), heavy_(count_, 0), visited_(count_, 0),
+        siteemitted_(sites.sites.size(), 0), inblock_(count_, -1) {
+    for (size_t a = 0; a < count_; ++a) heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
+    rings_ = std::make_unique<SmallRings>(model.bonds, heavy_, kLargestRing);
+    branch_ = branchsizes(model.bonds, heavy_);
+  }
+
+  bool visited(int32_t a) const { return visited_[static_cast<size_t>(a)] != 0; }
+
+  // The atoms other than hydrogen of start's fragment, in walk order.
+  std::vector<int32_t> walk(int32_t start) {
+    order_.clear();
+    stack_.clear();
+    visit(start, -1);
+    while (!stack_.empty()) {
+      Frame& top = stack_.back();
+      if (top.taken == top.next.size()) {
+        stack_.pop_back();
+        continue;
+      }
+      const auto [atom, from] = top.next[top.taken++];
+      if (visited_[static_cast<size_t>(atom)] == 0) visit(atom, from);
+    }
+    return order_;
+  }
+
+ private:
+  using Step = std::pair<int32_t, int32_t>;  // an atom and the atom the walk comes from
+  struct Frame {
+    std::vector<Step> next;
+    size_t taken = 0;
+  };
+
+  const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
+
+  // The unvisited neighbours of c (within `block` when it is not -1), best first.
+  std::vector<Step> choices(int32_t c, int32_t p, int32_t block) const {
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+    std::vector<std::pair<Key, int32_t>> keyed;
+    const auto list = model_.bonds.partners(c);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const int32_t n = list[i];
+      const auto ni = static_cast<size_t>(n);
+      if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
+      if (block >= 0 && inblock_[ni] != block) continue;
+      const int32_t around = p >= 0 ? rings_->through(p, c, n) : 0;
+      const int32_t ring = rings_->ofbond(c, n);
+      const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
+      keyed.push_back({Key{around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
+                           -atom(n).element, n},
+                       n});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<Step> steps;
+    for (const auto& [key, n] : keyed) steps.emplace_back(n, c);
+    return steps;
+  }
+
+  void emit(int32_t a) {
+    visited_[static_cast<size_t>(a)] = 1;
+    order_.push_back(a);
+  }
+
+  void visit(int32_t a, int32_t from) {
+    const int32_t site = sites_.siteof[static_cast<size_t>(a)];
+    if (site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) {
+      visitsite(site, a, from);
+      return;
+    }
+    emit(a);
+    stack_.push_back({choices(a, from, -1), 0});
+  }
+
+  // The whole site where the walk first reaches it, block by block; the walk then goes on
+  // from the site's atoms in the order written.
+  void visitsite(int32_t site, int32_t reached, int32_t from) {
+    siteemitted_[static_cast<size_t>(site)] = 1;
+    const auto& blocks = sites_.sites[static_cast<size_t>(site)];
+    const size_t first = order_.size();
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      for (const int32_t a : blocks[b]) inblock_[static_cast<size_t>(a)] = static_cast<int32_t>(b);
+      walkblock(entry(blocks[b], reached, from), static_cast<int32_t>(b));
+    }
+    for (const auto& block : blocks) {
+      for (const int32_t a : block) inblock_[static_cast<size_t>(a)] = -1;
+    }
+    Frame onward;
+    for (size_t i = first; i < order_.size(); ++i) {
+      const int32_t a = order_[i];
+      const int32_t came = i == first ? from : order_[i - 1];
+      for (const Step& step : choices(a, came, -1)) onward.next.push_back(step);
+    }
+    stack_.push_back(std::move(onward));
+  }
+
+  // Where a block is entered: the atom reached, else one bonded to the atom the walk comes
+  // from, else the one nearest to the atom reached.
+  int32_t entry(const std::vector<int32_t>& block, int32_t reached, int32_t from) const {
+    if (std::find(block.begin(), block.end(), reached) != block.end()) return reached;
+    for (const int32_t a : block) {
+      if (from >= 0 && model_.bonds.bonded(a, from)) return a;
+    }
+    int32_t nearest = block.front();
+    for (const int32_t a : block) {
+      if (squared(atom(a), atom(reached)) < squared(atom(nearest), atom(reached))) nearest = a;
+    }
+    return nearest;
+  }
+
+  void walkblock(int32_t start, int32_t block) {
+    std::vector<Frame> stack;
+    emit(start);
+    stack.push_back({choices(start, -1, block), 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.taken == top.next.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const auto [a, from] = top.next[top.taken++];
+      if (visited_[static_cast<size_t>(a)] != 0) continue;
+      emit(a);
+      stack.push_back({choices(a, from, block), 0});
+    }
+  }
+
+  const OrderModel& model_;
+  const DisorderSites& sites_;
+  size_t count_;
+  std::vector<uint8_t> heavy_, visited_, siteemitted_;
+  std::vector<int32_t> inblock_;
+  std::unique_ptr<SmallRings> rings_;
+  std::vector<int32_t> branch_;
+  std::vector<int32_t> order_;
+  std::vector<Frame> stack_;
+};
+
+// A hydrogen's parent: the nearest atom other than hydrogen bonded to it in its residue.
+std::vector<int32_t> hydrogenparents(const OrderModel& model) {
+  std::vector<int32_t> parent(model.atoms.size(), -1);
+  for (size_t h = 0; h < model.atoms.size(); ++h) {
+    const OrderAtom& hydrogen = model.atoms[h];
+    if (!hydrogen.hydrogen) continue;
+    float best = 0.0f;
+    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(h))) {
+      const OrderAtom& other = model.atoms[static_cast<size_t>(b)];
+      if (other.hydrogen || other.residue != hydrogen.residue) continue;
+      const float d2 = squared(hydrogen, other);
+      if (parent[h] < 0 || d2 < best) {
+        parent[h] = b;
+        best = d2;
+      }
+    }
+  }
+  return parent;
+}
+
+// Fragments: atoms joined by bonds, and the blocks of one disorder site with each other.
+std::vector<std::vector<int32_t>> fragmentsof(const OrderModel& model, const DisorderSites& sites) {
+  JoinedSets joined(model.atoms.size());
+  for (int32_t a = 0; a < model.bonds.size(); ++a) {
+    for (const int32_t b : model.bonds.partners(a)) joined.join(a, b);
+  }
+  for (const auto& site : sites.sites) {
+    for (const auto& block : site) {
+      for (const int32_t a : block) joined.join(a, site.front().front());
+    }
+  }
+  std::map<int32_t, std::vector<int32_t>> members;
+  for (int32_t a = 0; a < model.bonds.size(); ++a) members[joined.find(a)].push_back(a);
+  std::vector<std::vector<int32_t>> fragments;
+  for (auto& [root, atoms] : members) fragments.push_back(std::move(atoms));
+  return fragments;
+}
+
+class StartChoice {
+ public:
+  StartChoice(const OrderModel& model, const WalkChoices& choices, const std::vector<int32_t>& parent)
+      : model_(model), choices_(choices), parent_(parent) {}
+
+  // The named atom, else the heaviest metal, else the atom farthest from the centre.
+  int32_t of(const std::vector<int32_t>& atoms) const {
+    for (int32_t named : choices_.starts) {
+      if (model_.atoms[static_cast<size_t>(named)].hydrogen) named = parent_[static_cast<size_t>(named)];
+      if (named >= 0 && std::binary_search(atoms.begin(), atoms.end(), named)) return named;
+    }
+    int32_t metal = -1;
+    for (const int32_t a : atoms) {
+      const OrderAtom& atom = model_.atoms[static_cast<size_t>(a)];
+      if (atom.hydrogen || !atom.metal) continue;
+      if (metal < 0 || atom.element > model_.atoms[static_cast<size_t>(metal)].element) metal = a;
+    }
+    if (metal >= 0) return metal;
+    return farthest(atoms);
+  }
+
+ private:
+  int32_t farthest(const std::vector<int32_t>& atoms) const {
+    std::array<float, 3> sum{0.0f, 0.0f, 0.0f};
+    int32_t heavy = 0;
+    for (const int32_t a : atoms) {
+      const OrderAtom& atom = model_.atoms[static_cast<size_t>(a)];
+      if (atom.hydrogen) continue;
+      for (size_t k = 0; k < 3; ++k) sum[k] += atom.position[k];
+      ++heavy;
+    }
+    if (heavy == 0) return atoms.front();
+    OrderAtom centre;
+    for (size_t k = 0; k < 3; ++k) centre.position[k] = sum[k] / static_cast<float>(heavy);
+    int32_t best = -1;
+    float bestd2 = -1.0f;
+    for (const int32_t a : atoms) {
+      const OrderAtom& atom = model_.atoms[static_cast<size_t>(a)];
+      if (atom.hydrogen) continue;
+      const float d2 = squared(atom, centre);
+      if (best < 0 || d2 > bestd2) {
+        best = a;
+        bestd2 = d2;
+      }
+    }
+    return best;
+  }
+
+  const OrderModel& model_;
+  const WalkChoices& choices_;
+  const std::vector<int32_t>& parent_;
+};
+
+// The walk's atoms with each one's hydrogens behind it, the hydrogens without a parent last.
+std::vector<int32_t> withhydrogens(const std::vector<int32_t>& walked, const std::vector<int32_t>& fragment,
+                                   const OrderModel& model, const std::vector<int32_t>& parent,
+                                   std::vector<std::vector<int32_t>>& children) {
+  std::vector<int32_t> atoms;
+  atoms.reserve(fragment.size());
+  for (const int32_t a : walked) {
+    atoms.push_back(a);
+    for (const int32_t h : children[static_cast<size_t>(a)]) atoms.push_back(h);
+  }
+  for (const int32_t a : fragment) {
+    if (model.atoms[static_cast<size_t>(a)].hydrogen && parent[static_cast<size_t>(a)] < 0) atoms.push_back(a);
+  }
+  return atoms;
+}
+
+void orderfragments(std::vector<WalkedFragment>& fragments, const OrderModel& model, bool inputorder) {
+  auto firstinfile = [&](const WalkedFragment& f) {
+    int32_t first = std::numeric_limits<int32_t>::max();
+    for (const int32_t a : f.atoms) first = std::min(first, model.atoms[static_cast<size_t>(a)].fileatom);
+    return first;
+  };
+  auto heaviest = [&](const WalkedFragment& f) {
+    int32_t element = 0;
+    for (const int32_t a : f.atoms) element = std::max(element, model.atoms[static_cast<size_t>(a)].element);
+    return element;
+  };
+  std::vector<std::pair<std::tuple<int32_t, int32_t, int32_t>, size_t>> keyed;
+  for (size_t f = 0; f < fragments.size(); ++f) {
+    const auto key = inputorder ? std::tuple{firstinfile(fragments[f]), 0, 0}
+                                : std::tuple{-fragments[f].heavy, -heaviest(fragments[f]), fragments[f].start};
+    keyed.push_back({key, f});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<WalkedFragment> ordered;
+  for (const auto& [key, f] : keyed) ordered.push_back(std::move(fragments[f]));
+  fragments = std::move(ordered);
+}
+
+}  // namespace
+
+Walk walkstructure(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices) {
+  Walk result;
+  result.parent = hydrogenparents(model);
+  std::vector<std::vector<int32_t>> children(model.atoms.size());
+  for (size_t h = 0; h < model.atoms.size(); ++h) {
+    if (result.parent[h] >= 0) children[static_cast<size_t>(result.parent[h])].push_back(static_cast<int32_t>(h));
+  }
+  Walker walker(model, sites);
+  const StartChoice startchoice(model, choices, result.parent);
+  for (const std::vector<int32_t>& fragment : fragmentsof(model, sites)) {
+    WalkedFragment walked;
+    walked.start = startchoice.of(fragment);
+    // Atoms joined only through a hydrogen or a disorder site are walked from a start of
+    // their own, behind the rest.
+    std::vector<int32_t> heavy;
+    for (std::vector<int32_t> left = fragment; ;) {
+      std::erase_if(left, [&](int32_t a) { return model.atoms[static_cast<size_t>(a)].hydrogen || walker.visited(a); });
+      if (left.empty()) break;
+      const std::vector<int32_t> part = walker.walk(heavy.empty() ? walked.start : startchoice.of(left));
+      heavy.insert(heavy.end(), part.begin(), part.end());
+    }
+    walked.heavy = static_cast<int32_t>(heavy.size());
+    walked.atoms = withhydrogens(heavy, fragment, model, result.parent, children);
+    result.fragments.push_back(std::move(walked));
+  }
+  orderfragments(result.fragments, model, choices.inputorder);
+  return result;
+}
