@@ -19,6 +19,7 @@
 #include "input/keywords.hpp"
 #include "keep/keepsort.hpp"
 #include "model/inputerror.hpp"
+#include "quality/orderquality.hpp"
 #include "records/units.hpp"
 
 namespace {
@@ -127,10 +128,19 @@ void refusesameasinput(const Job& job) {
   }
 }
 
+void printstats(const std::string& input, std::string_view bytes) {
+  const OrderQuality quality = orderquality(bytes);
+  std::cout << input << ": " << quality.atoms << " atoms\n" << qualityreport(quality) << std::flush;
+}
+
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   const std::string bytes = readinput(job.input);
   refusenontext(bytes);
+  if (options.stats) {
+    printstats(shownname(job.input, false), bytes);
+    return;
+  }
   SortedFile sorted = sortshelx(bytes, options);
   writeoutput(job, sorted.text);
   const std::string input = shownname(job.input, false);

@@ -43,12 +43,18 @@ void describe(CLI::App& app, Options& options) {
       ->check(CLI::IsMember({"size", "input"}));
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
+  app.add_flag("--stats", options.stats,
+               "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
+               "their parents, disorder in blocks, rings in sequence); nothing is written");
   app.footer(kFooter);
 }
 
 // What the parser lets through but does not make sense together.
 std::optional<std::string> conflict(const Options& options) {
   if (options.inplace && options.output) return "--in-place and --output exclude each other";
+  if (options.stats && (options.inplace || options.output || options.classic)) {
+    return "--stats writes no file: it goes with none of --in-place, --output, --classic";
+  }
   if (options.inplace) {
     for (const std::string& input : options.inputs) {
       if (input == "-") return "--in-place needs files, not standard input";

@@ -9,6 +9,7 @@
 
 #include "keep/keepfile.hpp"
 #include "model/graph.hpp"
+#include "sort/bondtest.hpp"
 
 struct OrderAtom {
   int32_t fileatom = 0;             // index into file.atoms
@@ -30,3 +31,8 @@ struct OrderModel {
 };
 
 OrderModel ordermodel(const KeepFile& file);
+
+// The squared distance as the bond test forms it.
+inline float squareddistance(const OrderAtom& a, const OrderAtom& b) {
+  return squareddistance(a.position[0], a.position[1], a.position[2], b.position[0], b.position[1], b.position[2]);
+}

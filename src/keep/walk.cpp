@@ -1,7 +1,9 @@
 // A depth-first walk over the atoms other than hydrogen. At each atom the next one is, in
-// this order of preference: the one that goes on round the ring the walk is on, one that
-// starts a new small ring, the smallest branch, the heaviest element, the lowest in the
-// model's own order. Every choice reads the model only, so a structure listed in any order
+// this order of preference: the one that goes on round the ring the walk is on (the ring of
+// the last three steps, else of the last two), one that
+// starts a new small ring, the smallest branch, the one with the fewest bonds (so that a
+// ring is entered away from its substituents and left through them), the heaviest element,
+// the lowest in the model's own order. Every choice reads the model only, so a structure listed in any order
 // walks the same way.
 #include "keep/walk.hpp"
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <tuple>
 
+#include "keep/hydrogenparents.hpp"
 #include "model/joinedsets.hpp"
 #include "sort/rings.hpp"
 
@@ -19,13 +22,6 @@ namespace {
 
 constexpr int32_t kLargestRing = 8;
 constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
-
-float squared(const OrderAtom& a, const OrderAtom& b) {
-  const float dx = a.position[0] - b.position[0];
-  const float dy = a.position[1] - b.position[1];
-  const float dz = a.position[2] - b.position[2];
-  return dx * dx + dy * dy + dz * dz;
-}
 
 // By atom and bond (the index of the partner in its list): the number of atoms behind the
 // bond when it is a bridge (leaving the atom through it cuts the fragment in two), else kNone.
@@ -85,9 +81,14 @@ class Walker {
  public:
   Walker(const OrderModel& model, const DisorderSites& sites)
       : model_(model), sites_(sites), count_(model.atoms.size()), heavy_(count_, 0), visited_(count_, 0),
-        siteemitted_(sites.sites.size(), 0), inblock_(count_, -1) {
-    for (size_t a = 0; a < count_; ++a) heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
-    rings_ = std::make_unique<SmallRings>(model.bonds, heavy_, kLargestRing);
+        siteemitted_(sites.sites.size(), 0), inblock_(count_, -1), came_(count_, -1) {
+    // Rings through a metal (chelate rings) are not read round: the ligand's own rings are.
+    std::vector<uint8_t> ringatom(count_, 0);
+    for (size_t a = 0; a < count_; ++a) {
+      heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
+      ringatom[a] = heavy_[a] != 0 && !model.atoms[a].metal ? 1 : 0;
+    }
+    rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, kLargestRing);
     branch_ = branchsizes(model.bonds, heavy_);
   }
 
@@ -121,7 +122,7 @@ class Walker {
 
   // The unvisited neighbours of c (within `block` when it is not -1), best first.
   std::vector<Step> choices(int32_t c, int32_t p, int32_t block) const {
-    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
     std::vector<std::pair<Key, int32_t>> keyed;
     const auto list = model_.bonds.partners(c);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -129,10 +130,14 @@ class Walker {
       const auto ni = static_cast<size_t>(n);
       if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
       if (block >= 0 && inblock_[ni] != block) continue;
-      const int32_t around = p >= 0 ? rings_->through(p, c, n) : 0;
+      const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
+      const std::array<int32_t, 4> turn{pp, p, c, n};
+      const int32_t goeson = pp >= 0 ? rings_->through(turn) : 0;
+      const int32_t around = p >= 0 ? rings_->through(std::span(turn).subspan(1)) : 0;
       const int32_t ring = rings_->ofbond(c, n);
       const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
-      keyed.push_back({Key{around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
+      keyed.push_back({Key{goeson == 0 ? kNone : goeson, around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
+                           heavybonds(n),
                            -atom(n).element, n},
                        n});
     }
@@ -142,8 +147,15 @@ class Walker {
     return steps;
   }
 
-  void emit(int32_t a) {
+  int32_t heavybonds(int32_t a) const {
+    int32_t count = 0;
+    for (const int32_t b : model_.bonds.partners(a)) count += heavy_[static_cast<size_t>(b)];
+    return count;
+  }
+
+  void emit(int32_t a, int32_t from) {
     visited_[static_cast<size_t>(a)] = 1;
+    came_[static_cast<size_t>(a)] = from;
     order_.push_back(a);
   }
 
@@ -153,7 +165,7 @@ class Walker {
       visitsite(site, a, from);
       return;
     }
-    emit(a);
+    emit(a, from);
     stack_.push_back({choices(a, from, -1), 0});
   }
 
@@ -165,7 +177,8 @@ class Walker {
     const size_t first = order_.size();
     for (size_t b = 0; b < blocks.size(); ++b) {
       for (const int32_t a : blocks[b]) inblock_[static_cast<size_t>(a)] = static_cast<int32_t>(b);
-      walkblock(entry(blocks[b], reached, from), static_cast<int32_t>(b));
+      const int32_t start = entry(blocks[b], reached, from);
+      walkblock(start, model_.bonds.bonded(start, from) ? from : -1, static_cast<int32_t>(b));
     }
     for (const auto& block : blocks) {
       for (const int32_t a : block) inblock_[static_cast<size_t>(a)] = -1;
@@ -188,15 +201,15 @@ class Walker {
     }
     int32_t nearest = block.front();
     for (const int32_t a : block) {
-      if (squared(atom(a), atom(reached)) < squared(atom(nearest), atom(reached))) nearest = a;
+      if (squareddistance(atom(a), atom(reached)) < squareddistance(atom(nearest), atom(reached))) nearest = a;
     }
     return nearest;
   }
 
-  void walkblock(int32_t start, int32_t block) {
+  void walkblock(int32_t start, int32_t from, int32_t block) {
     std::vector<Frame> stack;
-    emit(start);
-    stack.push_back({choices(start, -1, block), 0});
+    emit(start, from);
+    stack.push_back({choices(start, from, block), 0});
     while (!stack.empty()) {
       Frame& top = stack.back();
       if (top.taken == top.next.size()) {
@@ -205,7 +218,7 @@ class Walker {
       }
       const auto [a, from] = top.next[top.taken++];
       if (visited_[static_cast<size_t>(a)] != 0) continue;
-      emit(a);
+      emit(a, from);
       stack.push_back({choices(a, from, block), 0});
     }
   }
@@ -215,31 +228,12 @@ class Walker {
   size_t count_;
   std::vector<uint8_t> heavy_, visited_, siteemitted_;
   std::vector<int32_t> inblock_;
+  std::vector<int32_t> came_;  // by atom: the atom the walk came from
   std::unique_ptr<SmallRings> rings_;
   std::vector<int32_t> branch_;
   std::vector<int32_t> order_;
   std::vector<Frame> stack_;
 };
-
-// A hydrogen's parent: the nearest atom other than hydrogen bonded to it in its residue.
-std::vector<int32_t> hydrogenparents(const OrderModel& model) {
-  std::vector<int32_t> parent(model.atoms.size(), -1);
-  for (size_t h = 0; h < model.atoms.size(); ++h) {
-    const OrderAtom& hydrogen = model.atoms[h];
-    if (!hydrogen.hydrogen) continue;
-    float best = 0.0f;
-    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(h))) {
-      const OrderAtom& other = model.atoms[static_cast<size_t>(b)];
-      if (other.hydrogen || other.residue != hydrogen.residue) continue;
-      const float d2 = squared(hydrogen, other);
-      if (parent[h] < 0 || d2 < best) {
-        parent[h] = b;
-        best = d2;
-      }
-    }
-  }
-  return parent;
-}
 
 // Fragments: atoms joined by bonds, and the blocks of one disorder site with each other.
 std::vector<std::vector<int32_t>> fragmentsof(const OrderModel& model, const DisorderSites& sites) {
@@ -298,7 +292,7 @@ class StartChoice {
     for (const int32_t a : atoms) {
       const OrderAtom& atom = model_.atoms[static_cast<size_t>(a)];
       if (atom.hydrogen) continue;
-      const float d2 = squared(atom, centre);
+      const float d2 = squareddistance(atom, centre);
       if (best < 0 || d2 > bestd2) {
         best = a;
         bestd2 = d2;

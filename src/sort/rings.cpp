@@ -4,6 +4,7 @@
 #include "sort/rings.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -17,14 +18,16 @@ std::vector<int32_t> canonical(std::vector<int32_t> ring) {
   return ring;
 }
 
-// Stand on a ring: is `c` between `p` and `n` (either way round)?
-bool between(const std::vector<int32_t>& ring, int32_t p, int32_t c, int32_t n) {
+// Do the atoms stand on the ring one after the other, one way round or the other?
+bool along(const std::vector<int32_t>& ring, std::span<const int32_t> path) {
   const size_t size = ring.size();
-  for (size_t i = 0; i < size; ++i) {
-    if (ring[i] != c) continue;
-    const int32_t before = ring[(i + size - 1) % size];
-    const int32_t after = ring[(i + 1) % size];
-    return (before == p && after == n) || (before == n && after == p);
+  const auto first = std::find(ring.begin(), ring.end(), path.front());
+  if (first == ring.end() || path.size() > size) return false;
+  const auto start = static_cast<size_t>(first - ring.begin());
+  for (const size_t step : {size_t{1}, size - 1}) {
+    bool all = true;
+    for (size_t i = 1; i < path.size() && all; ++i) all = ring[(start + i * step) % size] == path[i];
+    if (all) return true;
   }
   return false;
 }
@@ -91,28 +94,17 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, int32
   }
 }
 
-int32_t SmallRings::through(int32_t p, int32_t c, int32_t n) const {
+int32_t SmallRings::through(std::span<const int32_t> path) const {
   int32_t smallest = 0;
-  for (const int32_t r : ofatom_[static_cast<size_t>(c)]) {
+  for (const int32_t r : ofatom_[static_cast<size_t>(path.front())]) {
     const auto& ring = rings_[static_cast<size_t>(r)];
     const auto size = static_cast<int32_t>(ring.size());
-    if ((smallest == 0 || size < smallest) && between(ring, p, c, n)) smallest = size;
+    if ((smallest == 0 || size < smallest) && along(ring, path)) smallest = size;
   }
   return smallest;
 }
 
 int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
-  int32_t smallest = 0;
-  for (const int32_t r : ofatom_[static_cast<size_t>(c)]) {
-    const auto& ring = rings_[static_cast<size_t>(r)];
-    const auto size = static_cast<int32_t>(ring.size());
-    if (smallest != 0 && size >= smallest) continue;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      if (ring[i] == c && (ring[(i + 1) % ring.size()] == n || ring[(i + ring.size() - 1) % ring.size()] == n)) {
-        smallest = size;
-        break;
-      }
-    }
-  }
-  return smallest;
+  const std::array<int32_t, 2> bond{c, n};
+  return through(bond);
 }

@@ -16,8 +16,9 @@ class SmallRings {
   // Each ring in order round it, starting at its lowest atom, the lower neighbour second.
   const std::vector<std::vector<int32_t>>& rings() const { return rings_; }
 
-  // The size of the smallest ring on which p, c and n stand in this order; 0 when none.
-  int32_t through(int32_t p, int32_t c, int32_t n) const;
+  // The size of the smallest ring on which the atoms of `path` stand one after the other;
+  // 0 when none.
+  int32_t through(std::span<const int32_t> path) const;
   // The size of the smallest ring that holds the bond c-n; 0 when none.
   int32_t ofbond(int32_t c, int32_t n) const;
 
