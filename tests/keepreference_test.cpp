@@ -1,6 +1,7 @@
 // Keep mode's unit order on generated structures with units of every kind, against the walk's
 // atom order carried over to the units step by step in the plainest way: units where their
-// earliest atom stands, units of hydrogens right after the unit of their parent, residues whole.
+// earliest atom other than hydrogen stands, units of hydrogens right after the unit of their
+// parent, residues whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,7 +51,12 @@ Derived derive(const KeepFile& file, const UnitSplit& split) {
   }
   std::vector<int32_t> earliest(units, INT32_MAX);
   for (size_t u = 0; u < units; ++u) {
-    for (const int32_t a : members[u]) earliest[u] = std::min(earliest[u], rank[static_cast<size_t>(a)]);
+    bool heavy = false;
+    for (const int32_t a : members[u]) heavy = heavy || !file.atoms[static_cast<size_t>(a)].hydrogen;
+    for (const int32_t a : members[u]) {
+      if (heavy && file.atoms[static_cast<size_t>(a)].hydrogen) continue;
+      earliest[u] = std::min(earliest[u], rank[static_cast<size_t>(a)]);
+    }
     if (split.units[u].pinned) earliest[u] = -1;
   }
   std::vector<int32_t> byatoms(units);

@@ -51,6 +51,18 @@ Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const OrderMod
   return starts;
 }
 
+// The atoms other than hydrogen of every unit that holds several, in the unit's order.
+std::vector<std::vector<int32_t>> heldgroups(const KeepFile& file, const UnitSplit& split, const OrderModel& model) {
+  std::vector<std::vector<int32_t>> ofunit(split.units.size());
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    const int32_t unit = split.unitofatom[a];
+    if (unit < 0 || file.atoms[a].qpeak || file.atoms[a].hydrogen) continue;
+    ofunit[static_cast<size_t>(unit)].push_back(model.indexof[a]);
+  }
+  std::erase_if(ofunit, [](const auto& atoms) { return atoms.size() < 2; });
+  return ofunit;
+}
+
 // By file atom: its place in the walk (from 1), and a hydrogen's parent.
 struct Placed {
   std::vector<int32_t> rank;
@@ -188,7 +200,8 @@ KeepResult keepsort(std::string_view input, const KeepChoices& choices) {
   const UnitSplit split = findunits(file, lookup, ranges);
   const OrderModel model = ordermodel(file);
   const Starts starts = startatoms(file, lookup, model, choices.starts);
-  const Walk walk = walkstructure(model, disordersites(model), WalkChoices{starts.atoms, choices.inputorder});
+  const Walk walk = walkstructure(model, disordersites(model),
+                                  WalkChoices{starts.atoms, choices.inputorder, heldgroups(file, split, model)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);

@@ -18,12 +18,18 @@ std::vector<std::vector<int32_t>> unitatoms(const KeepFile& file, const UnitSpli
   return atoms;
 }
 
-// Step 1: where the earliest atom of each unit stands; a pinned unit first.
-std::vector<int32_t> bysortedatoms(const UnitSplit& split, const std::vector<std::vector<int32_t>>& atoms,
-                                   std::span<const int32_t> rank) {
+// Step 1: where the earliest atom of each unit stands (of those other than hydrogen, when it
+// has any); a pinned unit first.
+std::vector<int32_t> bysortedatoms(const KeepFile& file, const UnitSplit& split,
+                                   const std::vector<std::vector<int32_t>>& atoms, std::span<const int32_t> rank) {
   std::vector<int64_t> key(split.units.size(), std::numeric_limits<int64_t>::max());
   for (size_t u = 0; u < atoms.size(); ++u) {
-    for (const int32_t a : atoms[u]) key[u] = std::min<int64_t>(key[u], rank[static_cast<size_t>(a)]);
+    // The walk reaches the atoms other than hydrogen; a hydrogen in the unit may belong elsewhere.
+    const bool heavy = std::any_of(atoms[u].begin(), atoms[u].end(),
+                                   [&](int32_t a) { return !file.atoms[static_cast<size_t>(a)].hydrogen; });
+    for (const int32_t a : atoms[u]) {
+      if (!heavy || !file.atoms[static_cast<size_t>(a)].hydrogen) key[u] = std::min<int64_t>(key[u], rank[static_cast<size_t>(a)]);
+    }
     if (split.units[u].pinned) key[u] = std::numeric_limits<int64_t>::min();
   }
   std::vector<int32_t> order(split.units.size());
@@ -99,7 +105,7 @@ std::vector<int32_t> residueswhole(const KeepFile& file, const std::vector<std::
 std::vector<int32_t> orderunits(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> rank,
                                 std::span<const int32_t> parent) {
   const auto atoms = unitatoms(file, split);
-  const auto sorted = bysortedatoms(split, atoms, rank);
+  const auto sorted = bysortedatoms(file, split, atoms, rank);
   const auto withhydrogens = hydrogensbehind(file, split, atoms, sorted, parent);
   return residueswhole(file, atoms, withhydrogens);
 }

@@ -79,9 +79,13 @@ std::vector<int32_t> branchsizes(const Graph& graph, const std::vector<uint8_t>&
 
 class Walker {
  public:
-  Walker(const OrderModel& model, const DisorderSites& sites)
-      : model_(model), sites_(sites), count_(model.atoms.size()), heavy_(count_, 0), visited_(count_, 0),
-        siteemitted_(sites.sites.size(), 0), inblock_(count_, -1), came_(count_, -1) {
+  Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups)
+      : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()), heavy_(count_, 0),
+        visited_(count_, 0), siteemitted_(sites.sites.size(), 0), groupemitted_(groups.size(), 0),
+        inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), fragmentof_(count_, -1) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+      for (const int32_t a : groups[g]) groupof_[static_cast<size_t>(a)] = static_cast<int32_t>(g);
+    }
     // Rings through a metal (chelate rings) are not read round: the ligand's own rings are.
     std::vector<uint8_t> ringatom(count_, 0);
     for (size_t a = 0; a < count_; ++a) {
@@ -94,20 +98,17 @@ class Walker {
 
   bool visited(int32_t a) const { return visited_[static_cast<size_t>(a)] != 0; }
 
+  // Which fragment each atom belongs to: a group is written whole only within one.
+  void setfragments(const std::vector<std::vector<int32_t>>& fragments) {
+    for (size_t f = 0; f < fragments.size(); ++f) {
+      for (const int32_t a : fragments[f]) fragmentof_[static_cast<size_t>(a)] = static_cast<int32_t>(f);
+    }
+  }
+
   // The atoms other than hydrogen of start's fragment, in walk order.
   std::vector<int32_t> walk(int32_t start) {
     order_.clear();
-    stack_.clear();
-    visit(start, -1);
-    while (!stack_.empty()) {
-      Frame& top = stack_.back();
-      if (top.taken == top.next.size()) {
-        stack_.pop_back();
-        continue;
-      }
-      const auto [atom, from] = top.next[top.taken++];
-      if (visited_[static_cast<size_t>(atom)] == 0) visit(atom, from);
-    }
+    depthfirst(start, -1, -1);
     return order_;
   }
 
@@ -117,8 +118,39 @@ class Walker {
     std::vector<Step> next;
     size_t taken = 0;
   };
+  using Stack = std::vector<Frame>;
 
   const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
+
+  // The walk from `start`, within `block` of the site being written when it is not -1.
+  void depthfirst(int32_t start, int32_t from, int32_t block) {
+    Stack stack;
+    enter(start, from, block, stack);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.taken == top.next.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const auto [a, came] = top.next[top.taken++];
+      if (visited_[static_cast<size_t>(a)] == 0) enter(a, came, block, stack);
+    }
+  }
+
+  void enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
+    const int32_t group = groupof_[static_cast<size_t>(a)];
+    if (group >= 0 && groupemitted_[static_cast<size_t>(group)] == 0) {
+      visitgroup(group, a, from, block, stack);
+      return;
+    }
+    const int32_t site = sites_.siteof[static_cast<size_t>(a)];
+    if (block < 0 && site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) {
+      visitsite(site, a, from, stack);
+      return;
+    }
+    emit(a, from);
+    stack.push_back({choices(a, from, block), 0});
+  }
 
   // The unvisited neighbours of c (within `block` when it is not -1), best first.
   std::vector<Step> choices(int32_t c, int32_t p, int32_t block) const {
@@ -137,8 +169,7 @@ class Walker {
       const int32_t ring = rings_->ofbond(c, n);
       const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
       keyed.push_back({Key{goeson == 0 ? kNone : goeson, around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
-                           heavybonds(n),
-                           -atom(n).element, n},
+                           heavybonds(n), -atom(n).element, n},
                        n});
     }
     std::sort(keyed.begin(), keyed.end());
@@ -159,37 +190,54 @@ class Walker {
     order_.push_back(a);
   }
 
-  void visit(int32_t a, int32_t from) {
-    const int32_t site = sites_.siteof[static_cast<size_t>(a)];
-    if (site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) {
-      visitsite(site, a, from);
-      return;
-    }
-    emit(a, from);
-    stack_.push_back({choices(a, from, -1), 0});
-  }
-
-  // The whole site where the walk first reaches it, block by block; the walk then goes on
-  // from the site's atoms in the order written.
-  void visitsite(int32_t site, int32_t reached, int32_t from) {
+  // The whole site where the walk first reaches it, block by block.
+  void visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack) {
     siteemitted_[static_cast<size_t>(site)] = 1;
     const auto& blocks = sites_.sites[static_cast<size_t>(site)];
     const size_t first = order_.size();
     for (size_t b = 0; b < blocks.size(); ++b) {
       for (const int32_t a : blocks[b]) inblock_[static_cast<size_t>(a)] = static_cast<int32_t>(b);
       const int32_t start = entry(blocks[b], reached, from);
-      walkblock(start, model_.bonds.bonded(start, from) ? from : -1, static_cast<int32_t>(b));
+      if (visited_[static_cast<size_t>(start)] == 0) {
+        depthfirst(start, from >= 0 && model_.bonds.bonded(start, from) ? from : -1, static_cast<int32_t>(b));
+      }
     }
     for (const auto& block : blocks) {
       for (const int32_t a : block) inblock_[static_cast<size_t>(a)] = -1;
     }
-    Frame onward;
-    for (size_t i = first; i < order_.size(); ++i) {
-      const int32_t a = order_[i];
-      const int32_t came = i == first ? from : order_[i - 1];
-      for (const Step& step : choices(a, came, -1)) onward.next.push_back(step);
+    goonfrom(first, from, -1, stack);
+  }
+
+  // The atoms an instruction holds in a fixed order, written where the walk first reaches
+  // one of them (those of the same fragment, and of the same block within a site).
+  void visitgroup(int32_t group, int32_t reached, int32_t from, int32_t block, Stack& stack) {
+    groupemitted_[static_cast<size_t>(group)] = 1;
+    const size_t first = order_.size();
+    int32_t previous = from;
+    for (const int32_t a : groups_[static_cast<size_t>(group)]) {
+      const auto i = static_cast<size_t>(a);
+      const bool here = fragmentof_[i] == fragmentof_[static_cast<size_t>(reached)] && (block < 0 || inblock_[i] == block);
+      if (visited_[i] != 0 || !here) continue;
+      emit(a, previous);
+      previous = a;
     }
-    stack_.push_back(std::move(onward));
+    goonfrom(first, from, block, stack);
+    // The other blocks of a site that the group reached follow it.
+    for (size_t i = first, last = order_.size(); block < 0 && i < last; ++i) {
+      const int32_t site = sites_.siteof[static_cast<size_t>(order_[i])];
+      if (site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) visitsite(site, order_[i], from, stack);
+    }
+  }
+
+  // After a stretch written whole, the walk goes on from its atoms, the last written first,
+  // so that what follows is bonded to what stands before it.
+  void goonfrom(size_t first, int32_t from, int32_t block, Stack& stack) {
+    Frame onward;
+    for (size_t i = order_.size(); i-- > first;) {
+      const int32_t came = i == first ? from : came_[static_cast<size_t>(order_[i])];
+      for (const Step& step : choices(order_[i], came, block)) onward.next.push_back(step);
+    }
+    stack.push_back(std::move(onward));
   }
 
   // Where a block is entered: the atom reached, else one bonded to the atom the walk comes
@@ -206,33 +254,18 @@ class Walker {
     return nearest;
   }
 
-  void walkblock(int32_t start, int32_t from, int32_t block) {
-    std::vector<Frame> stack;
-    emit(start, from);
-    stack.push_back({choices(start, from, block), 0});
-    while (!stack.empty()) {
-      Frame& top = stack.back();
-      if (top.taken == top.next.size()) {
-        stack.pop_back();
-        continue;
-      }
-      const auto [a, from] = top.next[top.taken++];
-      if (visited_[static_cast<size_t>(a)] != 0) continue;
-      emit(a, from);
-      stack.push_back({choices(a, from, block), 0});
-    }
-  }
-
   const OrderModel& model_;
   const DisorderSites& sites_;
+  const std::vector<std::vector<int32_t>>& groups_;
   size_t count_;
-  std::vector<uint8_t> heavy_, visited_, siteemitted_;
+  std::vector<uint8_t> heavy_, visited_, siteemitted_, groupemitted_;
   std::vector<int32_t> inblock_;
-  std::vector<int32_t> came_;  // by atom: the atom the walk came from
+  std::vector<int32_t> came_;     // by atom: the atom the walk came from
+  std::vector<int32_t> groupof_;  // by atom: its group, -1
+  std::vector<int32_t> fragmentof_;
   std::unique_ptr<SmallRings> rings_;
   std::vector<int32_t> branch_;
   std::vector<int32_t> order_;
-  std::vector<Frame> stack_;
 };
 
 // Fragments: atoms joined by bonds, and the blocks of one disorder site with each other.
@@ -354,9 +387,11 @@ Walk walkstructure(const OrderModel& model, const DisorderSites& sites, const Wa
   for (size_t h = 0; h < model.atoms.size(); ++h) {
     if (result.parent[h] >= 0) children[static_cast<size_t>(result.parent[h])].push_back(static_cast<int32_t>(h));
   }
-  Walker walker(model, sites);
+  Walker walker(model, sites, choices.groups);
   const StartChoice startchoice(model, choices, result.parent);
-  for (const std::vector<int32_t>& fragment : fragmentsof(model, sites)) {
+  const std::vector<std::vector<int32_t>> fragments = fragmentsof(model, sites);
+  walker.setfragments(fragments);
+  for (const std::vector<int32_t>& fragment : fragments) {
     WalkedFragment walked;
     walked.start = startchoice.of(fragment);
     // Atoms joined only through a hydrogen or a disorder site are walked from a start of

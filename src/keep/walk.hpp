@@ -23,6 +23,8 @@ struct Walk {
 struct WalkChoices {
   std::vector<int32_t> starts;  // model atoms named as start atoms, first named first
   bool inputorder = false;      // fragments in the order of their first atom in the file
+  // Atoms other than hydrogen that instructions hold in a fixed order, each group in it.
+  std::vector<std::vector<int32_t>> groups;
 };
 
 Walk walkstructure(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices);

@@ -20,6 +20,10 @@ struct OrderQuality {
   int32_t neighboursbonded = 0;         // ... that are bonded
   int32_t rings = 0;                    // 5- and 6-rings of atoms other than hydrogen and metals
   int32_t ringsinsequence = 0;          // ... written one after the other round the ring
+  // Fragments, hydrogens, sites and residues out of order that hold atoms an instruction
+  // keeps in input order (SAME, ANIS n, HFIX, rigid groups, class ranges): not the sort's
+  // doing, so counted apart from the figures above.
+  int32_t fragmentsheld = 0, hydrogensheld = 0, sitesheld = 0, residuesheld = 0;
 };
 
 // The figures of the file's own order, bonds as keep mode finds them.
