@@ -3,6 +3,7 @@
 #include "keep/keepreader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -191,6 +192,38 @@ int32_t findliststart(const KeepFile& file) {
   }
 }
 
+// Instructions that name atoms and may stand among them: between a SAME or ANIS n and the
+// first atom they go with the atoms as they would among them.
+bool restraint(std::string_view key) {
+  static constexpr std::array<std::string_view, 22> kKeys{"SADI", "DFIX", "DANG", "FLAT", "CHIV", "DELU", "SIMU", "RIGU",
+                                                          "ISOR", "EADP", "EXYZ", "NCSY", "BUMP", "BIND", "FREE", "MPLA",
+                                                          "RTAB", "CONF", "HTAB", "SUMP", "XNPD", "REM "};
+  return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
+}
+
+// SAME and ANIS n before the first atom, with only restraints and comments between, govern
+// it as they would among the atoms, so they open the atom list: a structure then reads alike
+// whichever unit its file lists first.
+int32_t withgoverninglines(const KeepFile& file, int32_t start) {
+  int32_t opened = start;
+  for (int32_t line = start; line > 0;) {
+    const int32_t before = file.lines[static_cast<size_t>(line - 1)].record;
+    const KeepLine& l = file.lines[static_cast<size_t>(before)];
+    line = before;
+    if (l.kind == LineKind::comment) continue;
+    if (l.kind != LineKind::instruction) break;
+    const std::string_view key = file.keyword(before);
+    const auto fields = recordfields(file, before);
+    const bool counted = key == "ANIS" && fields.size() >= 2 && isnumber(fields[1]);
+    if (key == "SAME" || counted) {
+      opened = before;
+    } else if (!restraint(key)) {
+      break;
+    }
+  }
+  return opened;
+}
+
 int32_t findlistend(const KeepFile& file) {
   for (int32_t i = file.liststart; i < static_cast<int32_t>(file.lines.size()); ++i) {
     const std::string_view key = file.keyword(i);
@@ -254,7 +287,7 @@ KeepFile readkeep(std::string_view text) {
   file.text = text;
   splitlines(file);
   classify(file);
-  file.liststart = findliststart(file);
+  file.liststart = withgoverninglines(file, findliststart(file));
   file.listend = findlistend(file);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
