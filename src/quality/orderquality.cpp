@@ -12,6 +12,7 @@
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
 #include "model/joinedsets.hpp"
+#include "sort/branches.hpp"
 #include "sort/rings.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ class Measure {
     for (const int32_t a : listed_) members[joined.find(a)].push_back(a);
     std::vector<uint8_t> heavy(model_.atoms.size());
     for (size_t a = 0; a < heavy.size(); ++a) heavy[a] = !model_.atoms[a].hydrogen && !model_.atoms[a].metal ? 1 : 0;
-    const SmallRings rings(model_.bonds, heavy, kLargestCountedRing);
+    const SmallRings rings(model_.bonds, heavy, branchsizes(model_.bonds, heavy), kLargestCountedRing);
     std::vector<int32_t> inlist(model_.atoms.size(), -1);  // position among its fragment's heavy atoms
     for (const auto& [root, atoms] : members) {
       ++q.fragments;
@@ -113,7 +114,8 @@ class Measure {
         if (model_.bonds.bonded(nonhydrogen[i - 1], nonhydrogen[i])) ++q.neighboursbonded;
       }
     }
-    for (const auto& ring : rings.rings()) {
+    for (int32_t r = 0; r < rings.count(); ++r) {
+      const std::span<const int32_t> ring = rings.ring(r);
       const auto size = static_cast<int32_t>(ring.size());
       if (size < kSmallestCountedRing) continue;
       ++q.rings;
@@ -122,8 +124,8 @@ class Measure {
   }
 
   // Written one after the other, each bonded to the one before: round the ring.
-  bool insequence(const std::vector<int32_t>& ring, const std::vector<int32_t>& inlist) const {
-    std::vector<int32_t> written = ring;
+  bool insequence(std::span<const int32_t> ring, const std::vector<int32_t>& inlist) const {
+    std::vector<int32_t> written(ring.begin(), ring.end());
     std::sort(written.begin(), written.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
     for (size_t i = 1; i < written.size(); ++i) {
       if (inlist[static_cast<size_t>(written[i])] != inlist[static_cast<size_t>(written[i - 1])] + 1) return false;

@@ -1,6 +1,7 @@
 // Small rings of a bond graph: the shortest ring through every bond, up to a size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,12 +10,20 @@
 
 class SmallRings {
  public:
-  // Over the atoms `taken` marks (non-zero), rings of at most `largest` atoms. Neighbours are
-  // searched lowest first, so the rings found depend on the numbering alone.
-  SmallRings(const Graph& graph, std::span<const uint8_t> taken, int32_t largest);
+  static constexpr int32_t kLargest = 8;
 
-  // Each ring in order round it, starting at its lowest atom, the lower neighbour second.
-  const std::vector<std::vector<int32_t>>& rings() const { return rings_; }
+  // Over the atoms `taken` marks (non-zero), rings of at most `largest` (up to kLargest)
+  // atoms; bonds that `branch` (by bond, as branchsizes gives it) shows to be bridges lie on
+  // none and are not searched. Neighbours are searched lowest first, so the rings found
+  // depend on the numbering alone.
+  SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest);
+
+  int32_t count() const { return static_cast<int32_t>(rings_.size()); }
+  // A ring in order round it, starting at its lowest atom, the lower neighbour second.
+  std::span<const int32_t> ring(int32_t r) const {
+    const Ring& found = rings_[static_cast<size_t>(r)];
+    return {found.atoms.data(), static_cast<size_t>(found.size)};
+  }
 
   // The size of the smallest ring on which the atoms of `path` stand one after the other;
   // 0 when none.
@@ -23,6 +32,13 @@ class SmallRings {
   int32_t ofbond(int32_t c, int32_t n) const;
 
  private:
-  std::vector<std::vector<int32_t>> rings_;
-  std::vector<std::vector<int32_t>> ofatom_;  // by atom: the rings that hold it
+  struct Ring {
+    std::array<int32_t, kLargest> atoms{};
+    int32_t size = 0;
+    auto operator<=>(const Ring&) const = default;
+  };
+
+  std::vector<Ring> rings_;
+  std::vector<int32_t> start_{0};  // by atom: where its rings begin in ofatom_
+  std::vector<int32_t> ofatom_;
 };
