@@ -50,4 +50,41 @@ TEST(KeepProgram, ARefusedFileNamesItsLineAndWritesNothing) {
   EXPECT_FALSE(scratch.has("out.res"));
 }
 
+TEST(KeepProgram, StatsMeasureTheFilesOwnOrderAndWriteNothing) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult run = runcommand(scratch, {"--stats", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console,
+            "in.res: 6 atoms\n"
+            "  fragments not contiguous: 1 of 2\n"
+            "  hydrogens not right after their parent: 1 of 1\n"
+            "  disorder sites not written as consecutive blocks: 0 of 0\n"
+            "  PART switches: 0\n"
+            "  residues split: 0 of 1\n"
+            "  consecutive non-hydrogen atoms of a fragment bonded: 2 of 2\n"
+            "  5- and 6-rings written in sequence: 0 of 0\n");
+  const RunResult sorted = runcommand(scratch, {"-o", "out.res", "in.res"});
+  const RunResult after = runcommand(scratch, {"--stats", "out.res"});
+  EXPECT_NE(after.console.find("fragments not contiguous: 0 of 2\n"), std::string::npos) << after.console;
+  EXPECT_NE(after.console.find("hydrogens not right after their parent: 0 of 1\n"), std::string::npos);
+  EXPECT_EQ(runcommand(scratch, {"--stats", "-o", "x.res", "in.res"}).status, 2);
+  EXPECT_FALSE(scratch.has("x.res"));
+}
+
+TEST(KeepProgram, TheListShowsTheOrderWrittenWithResidueSuffixes) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult run = runcommand(scratch, {"-l", "--fragment-order", "input", "-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "in.res: 6 atoms read\n"
+            "  fragment 1: 5 atoms, sorted from C1\n"
+            "     C1 H1 C2 C3 H2_2\n"
+            "  fragment 2: 1 atom, sorted from O1_2\n"
+            "     O1_2\n"
+            "written to out.res\n");
+}
+
 }  // namespace
