@@ -99,7 +99,7 @@ std::string heldwhat(const KeepFile& file, int32_t line) {
   const auto fields = splitfields(meaningful(file.linetext(line)));
   std::string what = fields.empty() ? std::string() : uppercased(fields.front());
   const std::string_view key = file.keyword(line);
-  if ((key == "AFIX" || key == "ANIS" || key == "HFIX") && fields.size() > 1) what += " " + std::string(fields[1]);
+  if ((key == "AFIX" || key == "ANIS" || key == "HFIX") && fields.size() > 1) what.append(" ").append(fields[1]);
   return what;
 }
 
