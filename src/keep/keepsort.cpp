@@ -8,6 +8,7 @@
 
 #include "keep/bondradii.hpp"
 #include "keep/keepreader.hpp"
+#include "keep/keepstructure.hpp"
 #include "keep/keeptable.hpp"
 #include "keep/keepwriter.hpp"
 #include "keep/unitorder.hpp"
@@ -73,7 +74,7 @@ BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
 
 }  // namespace
 
-KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
+KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions, bool describe) {
   const KeepFile file = readkeep(input);
   const UnitSplit split = findunits(file);
   const std::vector<int32_t> sorted = filltable(file);
@@ -82,7 +83,9 @@ KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& 
   KeepResult result;
   result.summary = sortfrag(0, imode, questions, rule);
   const std::vector<int32_t> rank = ranks(file, sorted, result.summary);
-  result.text = writekeep(file, split, orderunits(file, split, rank, bonded));
+  const std::vector<int32_t> order = orderunits(file, split, rank, bonded);
+  result.text = writekeep(file, split, order);
+  if (describe) result.structure = describesorted(file, split, sorted, rule, result.summary, order);
   result.atoms = static_cast<int32_t>(sorted.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - sorted.size());
   result.warnings = split.warnings;
