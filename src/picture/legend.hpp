@@ -1,0 +1,33 @@
+// The key above the panels: the title, the counts, the element colours and what the marks mean.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/structure.hpp"
+#include "picture/fragmentpanel.hpp"
+#include "picture/panellayout.hpp"
+
+struct KeyItem {
+  enum class Kind { element, bond, part, held, place, link, ramp } kind = Kind::bond;
+  std::string text;    // the words beside the mark (the symbol for an element)
+  std::string colour;  // an element's
+  float width = 0;
+};
+
+struct Legend {
+  std::string title, summary;
+  std::vector<KeyItem> items;  // only those the picture shows
+  Layout itemlayout;           // the items in rows, below the summary
+  Extent extent;
+};
+
+// The key for these panels, its items in rows up to `rowwidth`; a simplified panel brings
+// the ramp of written places, for fragments of more than `mostlabelled` atoms.
+Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels, const std::string& title,
+                  int32_t mostlabelled, float rowwidth);
+
+void drawlegend(std::string& out, const Legend& legend, Place corner);
+
+// The definitions the legend's marks refer to (the ramp as a gradient), for the document's head.
+void appendlegenddefinitions(std::string& out);
