@@ -15,6 +15,7 @@ struct Options {
   std::vector<std::string> starts;
   bool list = false;
   bool quiet = false;
+  std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or
