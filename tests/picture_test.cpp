@@ -47,10 +47,11 @@ TEST(Picture, TextIsEscapedAndBytesNoXmlMayHoldAreReplaced) {
   for (const TextCase& c : cases) EXPECT_EQ(xmltext(c.in), c.out) << c.in;
 }
 
-TEST(Picture, NumbersHaveOneDecimalAndAreAlwaysNumbers) {
+TEST(Picture, NumbersAreWholePixelsAndAlwaysNumbers) {
   const std::vector<std::pair<float, std::string>> cases{
-      {0.0f, "0.0"}, {-0.0f, "0.0"}, {-0.04f, "0.0"}, {12.34f, "12.3"}, {-3.0f, "-3.0"}, {1e9f, "1000000000.0"},
-      {std::numeric_limits<float>::quiet_NaN(), "0.0"}, {std::numeric_limits<float>::infinity(), "0.0"}};
+      {0.0f, "0"},     {-0.0f, "0"},       {-0.4f, "0"},          {12.5f, "13"},
+      {-2.5f, "-3"},   {-3.49f, "-3"},     {1e12f, "1000000000"}, {-1e12f, "-1000000000"},
+      {std::numeric_limits<float>::quiet_NaN(), "0"}, {std::numeric_limits<float>::infinity(), "0"}};
   for (const auto& [value, text] : cases) {
     std::string out;
     appendnumber(out, value);
@@ -143,14 +144,20 @@ TEST(Picture, LabelsStandWhereTheBondsLeaveRoom) {
 }
 
 TEST(Picture, ElementColoursRampAndSpacing) {
-  EXPECT_EQ(elementcolour("C"), "#909090");
-  EXPECT_EQ(elementcolour("Cl"), "#1FF01F");
-  EXPECT_EQ(elementcolour("CL"), "#1FF01F");
-  EXPECT_EQ(elementcolour("H"), "#FFFFFF");
-  EXPECT_EQ(elementcolour("Lr"), "#C70066");
-  EXPECT_NE(elementcolour("D"), elementcolour("H"));
-  EXPECT_EQ(elementcolour(""), elementcolour("Xx"));
-  EXPECT_NE(elementcolour(""), elementcolour("C"));
+  const auto colour = [](const char* symbol) { return elementcolour(elementnumber(symbol)); };
+  EXPECT_EQ(colour("C"), "#909090");
+  EXPECT_EQ(colour("Cl"), "#1FF01F");
+  EXPECT_EQ(colour("CL"), "#1FF01F");
+  EXPECT_EQ(colour("H"), "#FFFFFF");
+  EXPECT_EQ(colour("Lr"), "#C70066");
+  EXPECT_NE(colour("D"), colour("H"));
+  EXPECT_EQ(colour(""), colour("Xx"));
+  EXPECT_NE(colour(""), colour("C"));
+  EXPECT_EQ(elementcolour(-5), colour(""));
+  EXPECT_EQ(elementcolour(500), colour(""));
+  EXPECT_EQ(elementsymbol(elementnumber("CL")), "Cl");
+  EXPECT_EQ(elementsymbol(0), "?");
+  EXPECT_EQ(elementsymbol(500), "?");
   EXPECT_EQ(rampcolour(0), "#440154");
   EXPECT_EQ(rampcolour(1), "#fde725");
   EXPECT_EQ(rampcolour(2), "#fde725");
@@ -191,37 +198,58 @@ SortedStructure smallrecord() {
   return s;
 }
 
+// The panels' part of a document, behind the legend.
+std::string panelsof(const std::string& svg) { return svg.substr(svg.find("<g class=\"fragment")); }
+
+// The atom marks: the circles in the atoms' groups (held units have circles of their own).
+size_t atommarks(const std::string& panels) {
+  size_t count = 0;
+  for (size_t at = panels.find("<g class=\"atoms\">"); at != std::string::npos;
+       at = panels.find("<g class=\"atoms\">", at + 1)) {
+    count += occurrences(panels.substr(at, panels.find("</g>", at) - at), "<circle cx=");
+  }
+  return count;
+}
+
 TEST(Picture, SmallRecordDrawsEveryAtomAndBondOnce) {
   const SortedStructure record = smallrecord();
   PictureOptions options;
   options.title = "in <1>.res";
   const std::string svg = drawpicture(record, options);
   EXPECT_EQ(svg, drawpicture(record, options));  // the same bytes every time
+  std::string pieces;
+  drawpicture(record, options, [&pieces](std::string_view piece) { pieces += piece; });
+  EXPECT_EQ(pieces, svg);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"atom"), 6u);
-  EXPECT_EQ(occurrences(svg, "<line class=\"bond"), 5u);
-  EXPECT_EQ(occurrences(svg, "<g class=\"fragment\""), 2u);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"atom part\""), 1u);
-  EXPECT_EQ(occurrences(svg, "<line class=\"bond part\""), 1u);
-  EXPECT_EQ(occurrences(svg, "<line class=\"bond h\""), 1u);
-  EXPECT_EQ(occurrences(svg, "<line class=\"bond link\""), 1u);
-  EXPECT_NE(svg.find(">X&lt;&amp;&apos;&gt;&quot;<tspan class=\"place\""), std::string::npos);
+  const std::string panels = panelsof(svg);
+  EXPECT_EQ(atommarks(panels), 6u);
+  EXPECT_EQ(occurrences(panels, "<g class=\"fragment\""), 2u);
+  EXPECT_EQ(occurrences(panels, "class=\"e6 part\"/>"), 1u);
+  // One subpath a bond, in paths by style: C1-C2 plain, C1-H1 hydrogen, C2-C4 disordered, C1-O3
+  // to another copy.
+  EXPECT_EQ(occurrences(panels, "M"), 5u);
+  EXPECT_EQ(occurrences(panels, "<path d=\"M"), 1u);
+  for (const char* style : {"h", "part", "link"}) {
+    EXPECT_EQ(occurrences(panels, "<path class=\"" + std::string(style) + "\" d=\"M"), 1u) << style;
+  }
+  EXPECT_NE(panels.find(">X&lt;&amp;&apos;&gt;&quot;<tspan dy=\"-4\">1</tspan></text>"), std::string::npos);
   EXPECT_NE(svg.find("<title>in &lt;1&gt;.res</title>"), std::string::npos);
   EXPECT_NE(svg.find("<title>AFIX 66, line 9, 3 atoms</title>"), std::string::npos);
   EXPECT_NE(svg.find(">5 atoms \xC2\xB7 start C1 \xC2\xB7 polymer<"), std::string::npos);
   EXPECT_NE(svg.find(">1 atom \xC2\xB7 start X&lt;&amp;&apos;&gt;&quot; \xC2\xB7 discrete<"), std::string::npos);
   // Written places: C1 1, C2 2, O3 3, C4 4; the hydrogen has none.
-  EXPECT_NE(svg.find(">O3<tspan class=\"place\" dy=\"-4.0\">3</tspan>"), std::string::npos);
-  EXPECT_NE(svg.find(">H1</text>"), std::string::npos);
+  EXPECT_NE(panels.find(">O3<tspan dy=\"-4\">3</tspan>"), std::string::npos);
+  EXPECT_NE(panels.find(">H1</text>"), std::string::npos);
   EXPECT_NE(svg.find("bond to another copy"), std::string::npos);
   EXPECT_NE(svg.find("disorder part"), std::string::npos);
-  EXPECT_EQ(svg.find("url(#ramp)"), std::string::npos);
+  EXPECT_EQ(svg.find("fill=\"url(#ramp)\""), std::string::npos);
   const Scratch scratch;
   scratch.put("small.svg", svg);
   const SvgCheck check = checksvg(scratch, "small.svg");
   ASSERT_EQ(check.status, 0) << check.report;
   EXPECT_EQ(check.count("atoms"), 6);
   EXPECT_EQ(check.count("bonds"), 5);
+  EXPECT_EQ(check.count("labels"), 6);
   EXPECT_EQ(check.count("overlaps"), 0);
   EXPECT_EQ(check.count("outside"), 0);
   EXPECT_GT(check.share("inked"), 0.01);
@@ -231,12 +259,16 @@ TEST(Picture, LargeFragmentsAreDrawnWithoutLabels) {
   PictureOptions options;
   options.mostlabelled = 4;
   const std::string svg = drawpicture(smallrecord(), options);
-  EXPECT_EQ(occurrences(svg, "<g class=\"fragment simple\""), 1u);
-  EXPECT_EQ(occurrences(svg, "<circle class=\"atom"), 6u);
-  EXPECT_EQ(occurrences(svg, "<text class=\"label"), 1u);  // only the lone atom's
+  const std::string panels = panelsof(svg);
+  EXPECT_EQ(occurrences(panels, "<g class=\"fragment simple\""), 1u);
+  EXPECT_EQ(atommarks(panels), 6u);
+  EXPECT_EQ(occurrences(panels, "<g class=\"labels\">"), 1u);  // only the lone atom's panel
+  EXPECT_EQ(occurrences(panels, "<text x="), 1u);
   EXPECT_NE(svg.find("fill=\"url(#ramp)\""), std::string::npos);
-  EXPECT_NE(svg.find("fill=\"#440154\"><title>C1 (1)</title>"), std::string::npos);  // first written
-  EXPECT_NE(svg.find("fill=\"#fde725\"><title>C4 (4)</title>"), std::string::npos);  // last written
+  // Coloured from the first written non-hydrogen atom to the last; the hydrogen grey.
+  EXPECT_EQ(occurrences(panels, "fill=\"#440154\""), 1u);
+  EXPECT_EQ(occurrences(panels, "fill=\"#fde725\""), 1u);
+  EXPECT_EQ(occurrences(panels, "fill=\"#d0d0d0\""), 1u);
   EXPECT_NE(svg.find("more than 4 atoms"), std::string::npos);
 }
 

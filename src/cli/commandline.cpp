@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -110,18 +111,25 @@ SortedFile sortshelx(std::string_view bytes, const Options& options) {
 }
 
 // Standard output when there is no target or it is "-".
-void writeoutput(const std::optional<std::string>& target, std::string_view text) {
+void writeoutput(const std::optional<std::string>& target, const std::function<void(const ByteSink&)>& produce) {
   if (!target || *target == kStandardInput) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      throw FileFault{"standard output", InputError(0, "cannot write")};
-    }
+    produce([](std::string_view bytes) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+        throw FileFault{"standard output", InputError(0, "cannot write")};
+      }
+    });
+    if (std::fflush(stdout) != 0) throw FileFault{"standard output", InputError(0, "cannot write")};
     return;
   }
   try {
-    writewhole(*target, text);
+    writewhole(*target, produce);
   } catch (const InputError& error) {
     throw FileFault{*target, error};
   }
+}
+
+void writeoutput(const std::optional<std::string>& target, std::string_view text) {
+  writeoutput(target, [text](const ByteSink& sink) { sink(text); });
 }
 
 // The same file, or two names for one file that does not exist yet.
@@ -157,7 +165,7 @@ void writepicture(const Job& job, const Options& options, const SortedFile& sort
   if (!options.svg) return;
   PictureOptions picture;
   picture.title = shownname(job.input, false);
-  writeoutput(options.svg, drawpicture(sorted.structure, picture));
+  writeoutput(options.svg, [&](const ByteSink& sink) { drawpicture(sorted.structure, picture, sink); });
 }
 
 void runjob(const Job& job, const Options& options) {

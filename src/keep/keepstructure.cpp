@@ -69,6 +69,9 @@ std::vector<StructureBond> bondsof(const std::vector<StructureAtom>& atoms, cons
   const auto list = BondList::find(x, y, z, count, kMostBondsPerAtom * atoms.size() + kMostBondsAnyway, rule);
   std::vector<StructureBond> bonds;
   if (!list) return bonds;
+  size_t ends = 0;
+  for (int32_t a = 1; a <= count; ++a) ends += list->partners(a).size();
+  bonds.reserve(ends / 2);
   for (int32_t a = 1; a <= count; ++a) {
     for (const int32_t b : list->partners(a)) {
       if (b < a) continue;
@@ -80,21 +83,37 @@ std::vector<StructureBond> bondsof(const std::vector<StructureAtom>& atoms, cons
   return bonds;
 }
 
-// By unit: its atoms (by input position - 1) in input order, which is the order it keeps.
-std::vector<std::vector<int32_t>> atomsbyunit(const UnitSplit& split, std::span<const int32_t> sorted) {
-  std::vector<std::vector<int32_t>> byunit(split.units.size());
+// By unit: its atoms (by input position - 1) in input order, which is the order it keeps; one
+// array with a start per unit, as most units hold a single atom.
+struct UnitAtoms {
+  std::vector<size_t> start;  // by unit, and one behind the last
+  std::vector<int32_t> atoms;
+  std::span<const int32_t> of(size_t unit) const {
+    return {atoms.data() + start[unit], atoms.data() + start[unit + 1]};
+  }
+};
+
+UnitAtoms atomsbyunit(const UnitSplit& split, std::span<const int32_t> sorted) {
+  UnitAtoms byunit;
+  byunit.start.assign(split.units.size() + 1, 0);
+  const auto unitof = [&](size_t i) { return split.unitofatom[static_cast<size_t>(sorted[i])]; };
   for (size_t i = 0; i < sorted.size(); ++i) {
-    const int32_t unit = split.unitofatom[static_cast<size_t>(sorted[i])];
-    if (unit >= 0) byunit[static_cast<size_t>(unit)].push_back(static_cast<int32_t>(i));
+    if (unitof(i) >= 0) ++byunit.start[static_cast<size_t>(unitof(i)) + 1];
+  }
+  std::partial_sum(byunit.start.begin(), byunit.start.end(), byunit.start.begin());
+  byunit.atoms.resize(byunit.start.back());
+  std::vector<size_t> next(byunit.start.begin(), byunit.start.end() - 1);
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (unitof(i) >= 0) byunit.atoms[next[static_cast<size_t>(unitof(i))]++] = static_cast<int32_t>(i);
   }
   return byunit;
 }
 
-std::vector<int32_t> writtenorder(const std::vector<std::vector<int32_t>>& byunit,
-                                  std::span<const int32_t> unitorder) {
+std::vector<int32_t> writtenorder(const UnitAtoms& byunit, std::span<const int32_t> unitorder) {
   std::vector<int32_t> written;
+  written.reserve(byunit.atoms.size());
   for (const int32_t unit : unitorder) {
-    const auto& atoms = byunit[static_cast<size_t>(unit)];
+    const auto atoms = byunit.of(static_cast<size_t>(unit));
     written.insert(written.end(), atoms.begin(), atoms.end());
   }
   return written;
@@ -173,14 +192,14 @@ std::string holdername(const KeepFile& file, int32_t line) {
   return name;
 }
 
-std::vector<HeldUnit> heldunits(const KeepFile& file, const UnitSplit& split,
-                                const std::vector<std::vector<int32_t>>& byunit) {
+std::vector<HeldUnit> heldunits(const KeepFile& file, const UnitSplit& split, const UnitAtoms& byunit) {
   std::vector<HeldUnit> held;
   for (size_t u = 0; u < split.units.size(); ++u) {
-    if (byunit[u].size() < 2) continue;
+    const auto atoms = byunit.of(u);
+    if (atoms.size() < 2) continue;
     const int32_t line = holderof(file, split.units[u]);
     if (line < 0) continue;
-    held.push_back(HeldUnit{line + 1, holdername(file, line), byunit[u]});
+    held.push_back(HeldUnit{line + 1, holdername(file, line), {atoms.begin(), atoms.end()}});
   }
   return held;
 }

@@ -29,11 +29,18 @@ constexpr std::array<std::string_view, 103> kJmol{
 
 }  // namespace
 
-std::string_view elementcolour(std::string_view symbol) {
-  const gemmi::Element element{std::string(symbol)};
-  if (element.elem == gemmi::El::D) return kDeuterium;
-  const int number = element.atomic_number();
-  if (number <= 0) return kUnknown;
-  if (number > static_cast<int>(kJmol.size())) return kBeyondTable;
+int32_t elementnumber(std::string_view symbol) {
+  return static_cast<int32_t>(gemmi::Element(std::string(symbol)).ordinal());
+}
+
+std::string_view elementsymbol(int32_t number) {
+  if (number <= 0 || number > static_cast<int32_t>(gemmi::El::D)) return "?";
+  return gemmi::Element(static_cast<gemmi::El>(number)).name();
+}
+
+std::string_view elementcolour(int32_t number) {
+  if (number == static_cast<int32_t>(gemmi::El::D)) return kDeuterium;
+  if (number <= 0 || number > static_cast<int32_t>(gemmi::El::D)) return kUnknown;
+  if (number > static_cast<int32_t>(kJmol.size())) return kBeyondTable;
   return kJmol[static_cast<size_t>(number - 1)];
 }

@@ -5,7 +5,9 @@
 #include <gemmi/elem.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -59,10 +61,10 @@ const StructureAtom& atomof(const SortedStructure& structure, int32_t atom) {
   return structure.atoms[static_cast<size_t>(atom)];
 }
 
-float markradius(const StructureAtom& atom, bool simplified) {
+float markradius(const StructureAtom& atom, int32_t element, bool simplified) {
   if (simplified) return atom.hydrogen ? kSimpleHydrogenRadius : kSimpleRadius;
   if (atom.hydrogen) return kHydrogenRadius;
-  const float covalent = gemmi::Element(atom.element).covalent_r();
+  const float covalent = gemmi::Element(static_cast<gemmi::El>(element)).covalent_r();
   return std::clamp(kRadiusBase + kRadiusPerCovalent * covalent, kSmallestRadius, kLargestRadius);
 }
 
@@ -189,8 +191,9 @@ void drawcaption(std::string& out, const Panel& panel, Place corner) {
   out += "</text>\n";
 }
 
-void drawheld(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
               Place corner) {
+  std::string& out = svg.text;
   for (const int32_t h : bonding.heldin(panel.fragment)) {
     const HeldUnit& unit = structure.held[static_cast<size_t>(h)];
     out += "<g class=\"held\"><title>";
@@ -206,79 +209,129 @@ void drawheld(std::string& out, const SortedStructure& structure, const Bonding&
       out += "/>";
     }
     out += "</g>\n";
+    svg.maysend();
   }
 }
 
-std::string bondclass(const SortedStructure& structure, const StructureBond& bond) {
+// How a bond is drawn: bits of hydrogen, disorder and link to another copy.
+constexpr uint8_t kHydrogenBond = 1, kPartBond = 2, kLinkBond = 4, kBondStyles = 8;
+constexpr std::array<std::string_view, kBondStyles> kBondClasses{"",     "h",         "part",      "h part",
+                                                                 "link", "h link", "part link", "h part link"};
+
+uint8_t bondstyle(const SortedStructure& structure, const StructureBond& bond) {
   const StructureAtom& a = atomof(structure, bond.a);
   const StructureAtom& b = atomof(structure, bond.b);
-  std::string classes = "bond";
-  if (a.hydrogen || b.hydrogen) classes += " h";
-  if (a.part != 0 || b.part != 0) classes += " part";
-  if (islink(structure, bond)) classes += " link";
-  return classes;
+  return static_cast<uint8_t>(((a.hydrogen || b.hydrogen) ? kHydrogenBond : 0) |
+                              ((a.part != 0 || b.part != 0) ? kPartBond : 0) |
+                              (islink(structure, bond) ? kLinkBond : 0));
 }
 
-void drawbonds(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+// The bonds of one style share a path, each bond one straight subpath "M x1 y1 L x2 y2": still
+// one line a bond, in far less text than a line element each.
+void drawbonds(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
-  for (const int32_t b : bonding.bondsin(panel.fragment)) {
-    const StructureBond& bond = structure.bonds[static_cast<size_t>(b)];
-    out += "<line";
-    appendattribute(out, "class", bondclass(structure, bond));
-    appendpoint(out, "x1", "y1", panel.at[static_cast<size_t>(bonding.indexof(bond.a))], corner);
-    appendpoint(out, "x2", "y2", panel.at[static_cast<size_t>(bonding.indexof(bond.b))], corner);
-    out += "/>\n";
+  std::string& out = svg.text;
+  const std::vector<int32_t>& bonds = bonding.bondsin(panel.fragment);
+  std::vector<uint8_t> styles(bonds.size());
+  for (size_t i = 0; i < bonds.size(); ++i) styles[i] = bondstyle(structure, structure.bonds[static_cast<size_t>(bonds[i])]);
+  out += "<g class=\"bonds\">\n";
+  for (uint8_t style = 0; style < kBondStyles; ++style) {
+    bool opened = false;
+    for (size_t i = 0; i < bonds.size(); ++i) {
+      if (styles[i] != style) continue;
+      if (!opened) {
+        out += "<path";
+        if (style != 0) appendattribute(out, "class", kBondClasses[style]);
+        out += " d=\"";
+        opened = true;
+      }
+      const StructureBond& bond = structure.bonds[static_cast<size_t>(bonds[i])];
+      const Point a = panel.at[static_cast<size_t>(bonding.indexof(bond.a))];
+      const Point b = panel.at[static_cast<size_t>(bonding.indexof(bond.b))];
+      out += 'M';
+      appendnumber(out, corner.x + a.x);
+      out += ' ';
+      appendnumber(out, corner.y + a.y);
+      out += 'L';
+      appendnumber(out, corner.x + b.x);
+      out += ' ';
+      appendnumber(out, corner.y + b.y);
+      svg.maysend();
+    }
+    if (opened) out += "\"/>\n";
   }
+  out += "</g>\n";
 }
 
-std::string fillof(const Panel& panel, const StructureAtom& atom, size_t i) {
-  if (!panel.simplified) return std::string(elementcolour(atom.element));
-  if (atom.hydrogen) return std::string(kSimpleHydrogenColour);
+// A labelled panel colours by element through the style sheet; a simplified one by written place.
+void appendfill(std::string& out, const Panel& panel, const StructureAtom& atom, size_t i) {
+  if (!panel.simplified) {
+    out += " class=\"e";
+    out += std::to_string(panel.element[i]);
+    out += atom.part != 0 ? " part\"" : "\"";
+    return;
+  }
+  if (atom.part != 0) out += " class=\"part\"";
+  if (atom.hydrogen) {
+    appendattribute(out, "fill", kSimpleHydrogenColour);
+    return;
+  }
   const float last = static_cast<float>(std::max(panel.places - 1, 1));
-  return rampcolour(static_cast<float>(panel.place[i] - 1) / last);
+  appendattribute(out, "fill", rampcolour(static_cast<float>(panel.place[i] - 1) / last));
 }
 
-void drawatoms(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+void drawatoms(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
+  std::string& out = svg.text;
   const auto& members = bonding.members(panel.fragment);
+  out += "<g class=\"atoms\">\n";
   for (const int32_t i : panel.backtofront) {
     const auto index = static_cast<size_t>(i);
     const StructureAtom& atom = atomof(structure, members[index]);
-    out += "<circle class=\"atom";
-    if (atom.hydrogen) out += " h";
-    if (atom.part != 0) out += " part";
-    out += '"';
+    out += "<circle";
     appendpoint(out, "cx", "cy", panel.at[index], corner);
     appendattribute(out, "r", panel.radius[index]);
-    appendattribute(out, "fill", fillof(panel, atom, index));
-    if (!panel.simplified) {
-      out += "/>\n";
-      continue;
-    }
-    out += "><title>";
-    appendxmltext(out, atom.label);
-    if (panel.place[index] > 0) out += " (" + placetext(panel.place[index]) + ")";
-    out += "</title></circle>\n";
+    appendfill(out, panel, atom, index);
+    out += "/>\n";
+    svg.maysend();
   }
+  out += "</g>\n";
 }
 
-void drawlabels(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+// Start is the default anchor; hydrogens' labels are smaller.
+std::string labelclass(bool hydrogen, std::string_view anchor) {
+  std::string classes = hydrogen ? "h" : "";
+  if (anchor == "start") return classes;
+  if (!classes.empty()) classes += ' ';
+  classes += anchor;
+  return classes;
+}
+
+void drawlabels(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                 Place corner) {
+  std::string& out = svg.text;
+  if (panel.labels.empty()) return;
   const auto& members = bonding.members(panel.fragment);
+  out += "<g class=\"labels\">\n";
   for (size_t i = 0; i < panel.labels.size(); ++i) {
     const StructureAtom& atom = atomof(structure, members[i]);
-    out += atom.hydrogen ? "<text class=\"label h\"" : "<text class=\"label\"";
+    const std::string_view anchor = panel.labels[i].anchor;
+    out += "<text";
     appendpoint(out, "x", "y", panel.labels[i].at, corner);
-    if (panel.labels[i].anchor != "start") appendattribute(out, "text-anchor", panel.labels[i].anchor);
+    if (atom.hydrogen || anchor != "start") appendattribute(out, "class", labelclass(atom.hydrogen, anchor));
     out += '>';
     appendxmltext(out, atom.label);
     if (panel.place[i] > 0) {
-      out += "<tspan class=\"place\"";
+      out += "<tspan";
       appendattribute(out, "dy", -kPlaceRise);
-      out += '>' + placetext(panel.place[i]) + "</tspan>";
+      out += '>';
+      out += placetext(panel.place[i]);
+      out += "</tspan>";
     }
     out += "</text>\n";
+    svg.maysend();
   }
+  out += "</g>\n";
 }
 
 }  // namespace
@@ -299,7 +352,8 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
   for (const int32_t atom : members) {
     const Flat flat = flatten(view, atomof(structure, atom).position);
     panel.at.push_back({flat.x, -flat.y});
-    panel.radius.push_back(markradius(atomof(structure, atom), panel.simplified));
+    panel.element.push_back(elementnumber(atomof(structure, atom).element));
+    panel.radius.push_back(markradius(atomof(structure, atom), panel.element.back(), panel.simplified));
     depth.push_back(flat.depth);
   }
   const float scale = scaleof(panel, structure, members);
@@ -313,14 +367,15 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
   return panel;
 }
 
-void drawpanel(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
+  std::string& out = svg.text;
   out += panel.simplified ? "<g class=\"fragment simple\"" : "<g class=\"fragment\"";
   out += " id=\"fragment-" + std::to_string(panel.fragment + 1) + "\">\n";
   drawcaption(out, panel, corner);
-  drawheld(out, structure, bonding, panel, corner);
-  drawbonds(out, structure, bonding, panel, corner);
-  drawatoms(out, structure, bonding, panel, corner);
-  drawlabels(out, structure, bonding, panel, corner);
+  drawheld(svg, structure, bonding, panel, corner);
+  drawbonds(svg, structure, bonding, panel, corner);
+  drawatoms(svg, structure, bonding, panel, corner);
+  drawlabels(svg, structure, bonding, panel, corner);
   out += "</g>\n";
 }

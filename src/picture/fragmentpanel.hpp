@@ -10,6 +10,7 @@
 #include "picture/bonding.hpp"
 #include "picture/labelplace.hpp"
 #include "picture/panellayout.hpp"
+#include "picture/svgtext.hpp"
 
 struct Panel {
   int32_t fragment = 0;
@@ -18,6 +19,7 @@ struct Panel {
   // By member of the fragment (written order):
   std::vector<Point> at;
   std::vector<float> radius;
+  std::vector<int32_t> element;   // its number, for the element's colour
   std::vector<int32_t> place;     // written place among the non-hydrogen atoms from 1; 0: hydrogen
   std::vector<LabelPlace> labels; // none in a simplified panel
   std::vector<int32_t> backtofront;  // members, the farthest from the viewer first
@@ -30,5 +32,5 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
                 int32_t mostlabelled);
 
 // The panel with its top left corner at `corner`.
-void drawpanel(std::string& out, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
+void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner);

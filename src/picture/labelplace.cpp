@@ -20,14 +20,18 @@ constexpr float kLean = 0.3f;
 constexpr float kHalfHeight = 0.35f;
 constexpr float kFullHeight = 0.8f;
 
-// How close `direction` comes to the nearest bond: the largest cosine of the angles.
-float crowding(Point direction, Point atom, std::span<const Point> partners) {
-  float closest = -2.0f;
+// By direction: how close it comes to the nearest bond, as the largest cosine of the angles
+// between it and the bonds.
+std::array<float, kDirections.size()> crowding(Point atom, std::span<const Point> partners) {
+  std::array<float, kDirections.size()> closest;
+  closest.fill(-2.0f);
   for (const Point& partner : partners) {
     const float dx = partner.x - atom.x, dy = partner.y - atom.y;
     const float length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 0.0f)) continue;
-    closest = std::max(closest, (dx * direction.x + dy * direction.y) / length);
+    if (!(length > 0.0f)) continue;  // a partner on the atom points nowhere
+    for (size_t d = 0; d < kDirections.size(); ++d) {
+      closest[d] = std::max(closest[d], (dx * kDirections[d].x + dy * kDirections[d].y) / length);
+    }
   }
   return closest;
 }
@@ -35,15 +39,8 @@ float crowding(Point direction, Point atom, std::span<const Point> partners) {
 }  // namespace
 
 LabelPlace placelabel(Point atom, float radius, std::span<const Point> partners, float size) {
-  Point best = kDirections.front();
-  float bestcrowding = crowding(best, atom, partners);
-  for (const Point& direction : kDirections) {
-    const float c = crowding(direction, atom, partners);
-    if (c < bestcrowding) {
-      best = direction;
-      bestcrowding = c;
-    }
-  }
+  const auto closest = crowding(atom, partners);
+  const Point best = kDirections[static_cast<size_t>(std::min_element(closest.begin(), closest.end()) - closest.begin())];
   const float reach = radius + kClearance;
   LabelPlace place;
   place.at = {atom.x + best.x * reach, atom.y + best.y * reach};

@@ -2,7 +2,6 @@
 #include "picture/legend.hpp"
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 
 #include "picture/bonding.hpp"
@@ -25,6 +24,9 @@ constexpr float kMarkWidth = 28.0f;   // the room for the mark before the words
 constexpr float kRampWidth = 90.0f;
 constexpr float kSwatchRadius = 6.0f;
 constexpr int32_t kRampStops = 5;
+constexpr int32_t kNoElement = 0;
+constexpr int32_t kHydrogen = 1;
+constexpr int32_t kCarbon = 6;
 
 using Kind = KeyItem::Kind;
 
@@ -33,23 +35,22 @@ std::string plural(size_t count, const char* word) {
 }
 
 // Carbon, hydrogen, then the others alphabetically, as in a formula; unknown ones last.
-std::vector<std::string> elementsshown(const SortedStructure& structure) {
-  std::set<std::string> present;
-  for (const StructureAtom& atom : structure.atoms) present.insert(atom.element);
-  std::vector<std::string> ordered;
-  for (const char* first : {"C", "H"}) {
-    if (present.erase(first) > 0) ordered.emplace_back(first);
-  }
-  const bool unknown = present.erase("") > 0;
-  ordered.insert(ordered.end(), present.begin(), present.end());
-  if (unknown) ordered.emplace_back();
-  return ordered;
+std::vector<int32_t> formulaorder(std::vector<int32_t> elements) {
+  const auto rank = [](int32_t element) {
+    return element == kCarbon ? 0 : element == kHydrogen ? 1 : element == kNoElement ? 3 : 2;
+  };
+  std::sort(elements.begin(), elements.end(), [&](int32_t a, int32_t b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return elementsymbol(a) < elementsymbol(b) || (elementsymbol(a) == elementsymbol(b) && a < b);
+  });
+  return elements;
 }
 
-std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector<Panel>& panels, int32_t mostlabelled) {
+std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector<Panel>& panels,
+                             const std::vector<int32_t>& elements, int32_t mostlabelled) {
   std::vector<KeyItem> items;
-  for (const std::string& symbol : elementsshown(structure)) {
-    items.push_back({Kind::element, symbol.empty() ? "?" : symbol, std::string(elementcolour(symbol))});
+  for (const int32_t element : formulaorder(elements)) {
+    items.push_back({Kind::element, std::string(elementsymbol(element)), element});
   }
   items.push_back({Kind::bond, "bond", {}});
   const bool parts = std::any_of(structure.atoms.begin(), structure.atoms.end(), [](const StructureAtom& a) { return a.part != 0; });
@@ -93,72 +94,73 @@ void appendtext(std::string& out, const char* classes, float x, float y, const s
   out += "</text>\n";
 }
 
-void appendline(std::string& out, const char* classes, float x1, float y, float x2) {
-  out += "<line class=\"";
-  out += classes;
-  out += '"';
-  appendattribute(out, "x1", x1);
-  appendattribute(out, "y1", y);
-  appendattribute(out, "x2", x2);
-  appendattribute(out, "y2", y);
-  out += "/>\n";
+// A bond as the panels draw it, in a group of the panels' class so it takes their style.
+void appendbond(std::string& out, const char* classes, float x, float y) {
+  out += "<g class=\"bonds\"><path";
+  if (*classes != '\0') appendattribute(out, "class", classes);
+  out += " d=\"M";
+  appendnumber(out, x);
+  out += ' ';
+  appendnumber(out, y);
+  out += 'h';
+  appendnumber(out, kMarkWidth - 6);
+  out += "\"/></g>\n";
 }
 
-void appendcircle(std::string& out, std::string_view classes, float x, float y, float r, const std::string& fill) {
-  out += "<circle";
-  if (!classes.empty()) appendattribute(out, "class", classes);
+void appendatom(std::string& out, float x, float y, float r, int32_t element) {
+  out += "<g class=\"atoms\"><circle";
   appendattribute(out, "cx", x);
   appendattribute(out, "cy", y);
   appendattribute(out, "r", r);
-  if (!fill.empty()) appendattribute(out, "fill", fill);
-  out += "/>\n";
+  out += " class=\"e" + std::to_string(element) + "\"/></g>\n";
 }
 
 // The mark of one item, in the box from (x, y) to the words.
 void drawmark(std::string& out, const KeyItem& item, float x, float y) {
   const float middle = y + kItemHeight / 2;
   switch (item.kind) {
-    case Kind::element: appendcircle(out, "key atom", x + kSwatchRadius + 2, middle, kSwatchRadius, item.colour); return;
-    case Kind::bond: appendline(out, "key bond", x, middle, x + kMarkWidth - 6); return;
-    case Kind::part:
-      appendline(out, "key bond part", x, middle, x + kMarkWidth - 6);
-      return;
+    case Kind::element: appendatom(out, x + kSwatchRadius + 2, middle, kSwatchRadius, item.element); return;
+    case Kind::bond: appendbond(out, "", x, middle); return;
+    case Kind::part: appendbond(out, "part", x, middle); return;
+    case Kind::link: appendbond(out, "link", x, middle); return;
     case Kind::held:
-      out += "<g class=\"held key\">";
-      appendcircle(out, "", x + 11, middle, 10, "");
-      out += "</g>\n";
-      appendcircle(out, "key atom", x + 11, middle, kSwatchRadius, std::string(elementcolour("C")));
+      out += "<g class=\"held\"><circle";
+      appendattribute(out, "cx", x + 11);
+      appendattribute(out, "cy", middle);
+      appendattribute(out, "r", kSwatchRadius + 4);
+      out += "/></g>\n";
+      appendatom(out, x + 11, middle, kSwatchRadius, kCarbon);
       return;
     case Kind::place:
-      out += "<text class=\"key label\"";
+      out += "<g class=\"labels\"><text";
       appendattribute(out, "x", x);
       appendattribute(out, "y", middle + 4);
-      out += ">C<tspan class=\"place\" dy=\"-4.0\">1</tspan></text>\n";
+      out += ">C<tspan dy=\"-4\">1</tspan></text></g>\n";
       return;
-    case Kind::link: appendline(out, "key bond link", x, middle, x + kMarkWidth - 6); return;
     case Kind::ramp:
-      out += "<rect class=\"key ramp\"";
+      out += "<rect class=\"ramp\"";
       appendattribute(out, "x", x);
       appendattribute(out, "y", middle - 5);
       appendattribute(out, "width", kRampWidth - 8);
-      out += " height=\"10.0\" fill=\"url(#ramp)\"/>\n";
+      out += " height=\"10\" fill=\"url(#ramp)\"/>\n";
       return;
   }
 }
 
 }  // namespace
 
-Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels, const std::string& title,
-                  int32_t mostlabelled, float rowwidth) {
+Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels,
+                  const std::vector<int32_t>& elements, const std::string& title, int32_t mostlabelled,
+                  float rowwidth) {
   Legend legend;
   legend.title = title.empty() ? "fragsort" : title;
   legend.summary = plural(structure.atoms.size(), "atom") + " \xC2\xB7 " + plural(structure.bonds.size(), "bond") +
                    " \xC2\xB7 " + plural(panels.size(), "fragment") +
                    ", in the order written: left to right, top to bottom";
-  legend.items = itemsof(structure, panels, mostlabelled);
-  legend.itemlayout = itemrows(legend.items, rowwidth);
-  legend.extent.width = std::max({textwidth(legend.title, kTitleSize) * kBoldWidening,
-                                  textwidth(legend.summary, kTextSize), legend.itemlayout.extent.width});
+  legend.items = itemsof(structure, panels, elements, mostlabelled);
+  const float textwide = std::max(textwidth(legend.title, kTitleSize) * kBoldWidening, textwidth(legend.summary, kTextSize));
+  legend.itemlayout = itemrows(legend.items, std::max(rowwidth, textwide));
+  legend.extent.width = std::max(textwide, legend.itemlayout.extent.width);
   legend.extent.height = kItemsTop + legend.itemlayout.extent.height;
   return legend;
 }
@@ -182,8 +184,10 @@ void appendlegenddefinitions(std::string& out) {
   out += "<defs><linearGradient id=\"ramp\">";
   for (int32_t s = 0; s < kRampStops; ++s) {
     const float t = static_cast<float>(s) / static_cast<float>(kRampStops - 1);
-    out += "<stop";
-    appendattribute(out, "offset", t);
+    out += "<stop offset=\"";
+    appendnumber(out, t * 100);
+    out += '%';
+    out += '"';
     appendattribute(out, "stop-color", rampcolour(t));
     out += "/>";
   }

@@ -1,6 +1,7 @@
 // The key above the panels: the title, the counts, the element colours and what the marks mean.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 
 struct KeyItem {
   enum class Kind { element, bond, part, held, place, link, ramp } kind = Kind::bond;
-  std::string text;    // the words beside the mark (the symbol for an element)
-  std::string colour;  // an element's
+  std::string text;     // the words beside the mark (the symbol for an element)
+  int32_t element = 0;  // an element's number
   float width = 0;
 };
 
@@ -22,10 +23,12 @@ struct Legend {
   Extent extent;
 };
 
-// The key for these panels, its items in rows up to `rowwidth`; a simplified panel brings
-// the ramp of written places, for fragments of more than `mostlabelled` atoms.
-Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels, const std::string& title,
-                  int32_t mostlabelled, float rowwidth);
+// The key for these panels, its items in rows up to `rowwidth` or as wide as its own text; a
+// simplified panel brings the ramp of written places, for fragments of more than
+// `mostlabelled` atoms. `elements`: the numbers of the elements shown.
+Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels,
+                  const std::vector<int32_t>& elements, const std::string& title, int32_t mostlabelled,
+                  float rowwidth);
 
 void drawlegend(std::string& out, const Legend& legend, Place corner);
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/structure.hpp"
 
@@ -14,3 +16,8 @@ struct PictureOptions {
 
 // The same record and options always give the same bytes.
 std::string drawpicture(const SortedStructure& structure, const PictureOptions& options = {});
+
+// The same text handed to `sink` in pieces of some tens of kilobytes, for writing a large
+// picture without holding it whole.
+void drawpicture(const SortedStructure& structure, const PictureOptions& options,
+                 const std::function<void(std::string_view)>& sink);

@@ -25,9 +25,19 @@ def panels(root):
             continue
         rect = next(r for r in group.iter(SVG + "rect") if "panel" in classes(r))
         box = tuple(float(rect.get(k)) for k in ("x", "y", "width", "height"))
-        circles = [c for c in group.iter(SVG + "circle") if "atom" in classes(c)]
+        circles = [c for g in group.iter(SVG + "g") if "atoms" in classes(g) for c in g.iter(SVG + "circle")]
         found.append((box, circles, group))
     return found
+
+
+def bonds(panel):
+    """The bonds drawn in a panel: each one straight subpath of a path in its bonds group."""
+    count = 0
+    for group in panel.iter(SVG + "g"):
+        if "bonds" in classes(group):
+            for path in group.iter(SVG + "path"):
+                count += path.get("d").count("M")
+    return count
 
 
 def overlapping(boxes):
@@ -58,7 +68,7 @@ def paeth(a, b, c):
 
 
 def pixels(path):
-    """Width, height and the RGBA rows of an 8-bit RGBA PNG, as rsvg-convert writes it."""
+    """Width, height and the RGBA rows of an 8-bit RGB or RGBA PNG, as rsvg-convert writes them."""
     data = open(path, "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
     at, idat = 8, b""
@@ -67,30 +77,31 @@ def pixels(path):
         body = data[at + 8:at + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 6
+            assert depth == 8 and colour in (2, 6)
+            channels = 4 if colour == 6 else 3
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
     raw = zlib.decompress(idat)
-    stride, rows, previous = width * 4, [], bytearray(width * 4)
+    stride, rows, previous = width * channels, [], bytearray(width * channels)
     for y in range(height):
         start = y * (stride + 1)
         kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
-            a = row[i - 4] if i >= 4 else 0
+            a = row[i - channels] if i >= channels else 0
             b = previous[i]
-            c = previous[i - 4] if i >= 4 else 0
+            c = previous[i - channels] if i >= channels else 0
             row[i] = (row[i] + (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]) & 0xFF
         rows.append(row)
         previous = row
-    return width, height, rows
+    return width, height, channels, rows
 
 
-def inked(rows):
+def inked(channels, rows):
     """The share of pixels that are neither the background nor the panels' white."""
     total = marked = 0
     for row in rows:
-        for i in range(0, len(row), 4):
+        for i in range(0, len(row), channels):
             total += 1
             r, g, b = row[i], row[i + 1], row[i + 2]
             if not (r == g == b and r >= 0xF0):
@@ -107,8 +118,9 @@ def main():
         return 1
     found = panels(root)
     print("atoms", sum(len(circles) for _, circles, _ in found))
-    print("bonds", sum(1 for _, _, g in found for l in g.iter(SVG + "line") if "bond" in classes(l)))
-    print("labels", sum(1 for _, _, g in found for t in g.iter(SVG + "text") if "label" in classes(t)))
+    print("bonds", sum(bonds(g) for _, _, g in found))
+    print("labels", sum(1 for _, _, p in found for g in p.iter(SVG + "g") if "labels" in classes(g)
+                        for _ in g.iter(SVG + "text")))
     print("panels", len(found))
     print("overlaps", overlapping([box for box, _, _ in found]))
     print("outside", sum(outside(box, circles) for box, circles, _ in found))
@@ -121,7 +133,8 @@ def main():
     if render.returncode != 0 or render.stderr:
         print("rsvg", render.returncode, render.stderr.strip())
         return 2
-    print("inked", "%.3f" % inked(pixels(png)[2]))
+    _, _, channels, rows = pixels(png)
+    print("inked", "%.3f" % inked(channels, rows))
     return 0
 
 
