@@ -88,7 +88,8 @@ TEST(KeepStructure, ExampleFragmentsFollowTheWrittenFile) {
   }
   EXPECT_EQ(written, infile);
   std::vector<std::string> starts;
-  for (const StructureFragment& fragment : structure.fragments) starts.push_back(structure.atoms[static_cast<size_t>(fragment.start)].name);
+  for (const StructureFragment& fragment : structure.fragments)
+    starts.push_back(structure.atoms[static_cast<size_t>(fragment.start)].name);
   EXPECT_EQ(starts, (std::vector<std::string>{"H6A", "CL1", "N1"}));
   EXPECT_TRUE(structure.held.empty());
 }

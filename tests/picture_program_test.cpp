@@ -137,14 +137,16 @@ struct FaultCase {
 // The picture is written first: when it cannot be, neither the sorted file nor the input changes.
 TEST(PictureProgram, APictureThatCannotBeWrittenLeavesEveryFileAsItWas) {
   const std::vector<FaultCase> cases{
-      {{"--svg", "mol.res", "mol.res"}, "fragsort: mol.res: is the input file too; the picture needs a file of its own\n"},
+      {{"--svg", "mol.res", "mol.res"},
+       "fragsort: mol.res: is the input file too; the picture needs a file of its own\n"},
       {{"-i", "--svg", "./mol.res", "mol.res"},
        "fragsort: ./mol.res: is the input file too; the picture needs a file of its own\n"},
       {{"-o", "out.res", "--svg", "out.res", "mol.res"},
        "fragsort: out.res: is the output file too; the picture needs a file of its own\n"},
       {{"-o", "out.res", "--svg", "nodir/p.svg", "mol.res"},
        "fragsort: nodir/p.svg: cannot write: folder 'nodir' does not exist\n"},
-      {{"-i", "--svg", "nodir/p.svg", "mol.res"}, "fragsort: nodir/p.svg: cannot write: folder 'nodir' does not exist\n"},
+      {{"-i", "--svg", "nodir/p.svg", "mol.res"},
+       "fragsort: nodir/p.svg: cannot write: folder 'nodir' does not exist\n"},
   };
   for (const FaultCase& fault : cases) {
     const Scratch scratch;

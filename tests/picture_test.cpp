@@ -1,17 +1,20 @@
 // The picture's parts (escaping, numbers, the view, the layout, labels, colours) and the whole
 // document drawn from small records, friendly and hostile.
+#include "picture/picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/elementcolours.hpp"
 #include "picture/labelplace.hpp"
 #include "picture/orderramp.hpp"
 #include "picture/panellayout.hpp"
-#include "picture/picture.hpp"
 #include "picture/projection.hpp"
 #include "picture/spacing.hpp"
 #include "picture/svgtext.hpp"
@@ -34,24 +37,34 @@ TEST(Picture, TextIsEscapedAndBytesNoXmlMayHoldAreReplaced) {
   const std::vector<TextCase> cases{
       {"C1", "C1"},
       {"<&'>\"", "&lt;&amp;&apos;&gt;&quot;"},
-      {"C\x01" "1\x7F", "C?1?"},
-      {"O1\xE2\x80\xB2", "O1\xE2\x80\xB2"},              // a prime, well-formed UTF-8
-      {"N\xE9" "1", "N?1"},                              // Latin-1 é
-      {"\xC0\xAF", "??"},                                // an overlong '/'
-      {"\xED\xA0\x80", "???"},                           // a surrogate
-      {"\xEF\xBF\xBF", "???"},                           // U+FFFF
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // beyond the BMP
-      {"\xF4\x90\x80\x80", "????"},                      // beyond U+10FFFF
-      {"\xE2\x80", "??"},                                // cut short
+      {"C\x01"
+       "1\x7F",
+       "C?1?"},
+      {"O1\xE2\x80\xB2", "O1\xE2\x80\xB2"},  // a prime, well-formed UTF-8
+      {"N\xE9"
+       "1",
+       "N?1"},                                   // Latin-1 é
+      {"\xC0\xAF", "??"},                        // an overlong '/'
+      {"\xED\xA0\x80", "???"},                   // a surrogate
+      {"\xEF\xBF\xBF", "???"},                   // U+FFFF
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // beyond the BMP
+      {"\xF4\x90\x80\x80", "????"},              // beyond U+10FFFF
+      {"\xE2\x80", "??"},                        // cut short
   };
   for (const TextCase& c : cases) EXPECT_EQ(xmltext(c.in), c.out) << c.in;
 }
 
 TEST(Picture, NumbersAreWholePixelsAndAlwaysNumbers) {
-  const std::vector<std::pair<float, std::string>> cases{
-      {0.0f, "0"},     {-0.0f, "0"},       {-0.4f, "0"},          {12.5f, "13"},
-      {-2.5f, "-3"},   {-3.49f, "-3"},     {1e12f, "1000000000"}, {-1e12f, "-1000000000"},
-      {std::numeric_limits<float>::quiet_NaN(), "0"}, {std::numeric_limits<float>::infinity(), "0"}};
+  const std::vector<std::pair<float, std::string>> cases{{0.0f, "0"},
+                                                         {-0.0f, "0"},
+                                                         {-0.4f, "0"},
+                                                         {12.5f, "13"},
+                                                         {-2.5f, "-3"},
+                                                         {-3.49f, "-3"},
+                                                         {1e12f, "1000000000"},
+                                                         {-1e12f, "-1000000000"},
+                                                         {std::numeric_limits<float>::quiet_NaN(), "0"},
+                                                         {std::numeric_limits<float>::infinity(), "0"}};
   for (const auto& [value, text] : cases) {
     std::string out;
     appendnumber(out, value);
@@ -114,6 +127,18 @@ TEST(Picture, ViewOfALineAPointAndBrokenPoints) {
   EXPECT_LT(flatten(line, cases[0][3]).x, 0.0f);
 }
 
+TEST(Picture, TiltedViewsStayViews) {
+  const View view = thinnestview(std::vector<Position>{{0, 0, 0}, {1.5f, 0, 0}, {0, 1.2f, 0.3f}}, Position{});
+  for (const auto& [down, aside] : std::vector<std::pair<double, double>>{{0, 0}, {15, 0}, {0, -30}, {30, 15}}) {
+    const View turned = tilted(view, down, aside);
+    expectframe(turned);
+    const double degree = std::numbers::pi / 180;
+    EXPECT_NEAR(turned.towards.dot(view.towards), std::cos(down * degree) * std::cos(aside * degree), 1e-9);
+  }
+  const View same = tilted(view, 0, 0);
+  EXPECT_NEAR((same.up - view.up).length() + (same.across - view.across).length(), 0.0, 1e-12);
+}
+
 TEST(Picture, PanelsFlowInRowsWithoutOverlapping) {
   const std::vector<Extent> panels{{300, 100}, {300, 200}, {500, 50}, {1500, 80}, {100, 100}, {100, 30}};
   const Layout layout = flowlayout(panels, 1000, 10);
@@ -166,6 +191,9 @@ TEST(Picture, ElementColoursRampAndSpacing) {
   EXPECT_FLOAT_EQ(medianspacing(grid), 2.0f);
   EXPECT_FLOAT_EQ(medianspacing(std::vector<Point>{{0, 0}, {3, 4}}), 5.0f);
   EXPECT_EQ(medianspacing(std::vector<Point>{{1, 1}}), 0.0f);
+  EXPECT_EQ(closepairs(grid, 2.5f), 7u);
+  EXPECT_EQ(closepairs(grid, 2.0f), 0u);
+  EXPECT_EQ(closepairs(std::vector<Point>{{1, 1}, {1, 1}, {1, 1.1f}}, 0.3f), 3u);
 }
 
 StructureAtom atom(const std::string& name, const std::string& element, Position at, int32_t part = 0) {
@@ -182,9 +210,9 @@ StructureAtom atom(const std::string& name, const std::string& element, Position
 // markup, a held unit and a bond to another copy.
 SortedStructure smallrecord() {
   SortedStructure s;
-  s.atoms = {atom("C1", "C", {0, 0, 0}), atom("C2", "C", {1.5f, 0, 0}), atom("O3", "O", {2.2f, 1.2f, 0}),
-             atom("H1", "H", {-0.5f, 0.9f, 0}), atom("C4", "C", {2.2f, -1.3f, 0.1f}, 1),
-             atom("X<&'>\"", "", {9, 9, 9})};
+  s.atoms = {
+      atom("C1", "C", {0, 0, 0}),        atom("C2", "C", {1.5f, 0, 0}),           atom("O3", "O", {2.2f, 1.2f, 0}),
+      atom("H1", "H", {-0.5f, 0.9f, 0}), atom("C4", "C", {2.2f, -1.3f, 0.1f}, 1), atom("X<&'>\"", "", {9, 9, 9})};
   s.bonds = {{0, 1, 1.5f}, {1, 2, 1.39f}, {0, 3, 1.03f}, {1, 4, 1.47f}, {0, 2, 3.1f}};  // the last: to a copy
   StructureFragment chain;
   chain.atoms = {0, 3, 1, 2, 4};
@@ -270,6 +298,34 @@ TEST(Picture, LargeFragmentsAreDrawnWithoutLabels) {
   EXPECT_EQ(occurrences(panels, "fill=\"#fde725\""), 1u);
   EXPECT_EQ(occurrences(panels, "fill=\"#d0d0d0\""), 1u);
   EXPECT_NE(svg.find("more than 4 atoms"), std::string::npos);
+}
+
+// The centres of the circles of one element class, as "cx cy".
+std::vector<std::string> centres(const std::string& panels, const std::string& element) {
+  std::vector<std::string> found;
+  const std::string tail = " class=\"" + element + "\"/>";
+  for (size_t at = panels.find(tail); at != std::string::npos; at = panels.find(tail, at + 1)) {
+    const size_t start = panels.rfind("<circle cx=\"", at) + 12;
+    const std::string circle = panels.substr(start, at - start);
+    found.push_back(circle.substr(0, circle.find(" r=")));
+  }
+  return found;
+}
+
+TEST(Picture, AtomsOnBothSidesOfAMirrorPlaneDoNotHideEachOther) {
+  // CH2Cl2: the hydrogens stand above and below the plane of Cl-C-Cl, so that a view along its
+  // normal would put one exactly behind the other.
+  SortedStructure record;
+  record.atoms = {atom("C1", "C", {0, 0, 0}), atom("CL1", "Cl", {1.45f, 1.0f, 0}), atom("CL2", "Cl", {-1.45f, 1.0f, 0}),
+                  atom("H1", "H", {0, -0.6f, 0.8f}), atom("H2", "H", {0, -0.6f, -0.8f})};
+  record.bonds = {{0, 1, 1.76f}, {0, 2, 1.76f}, {0, 3, 1.0f}, {0, 4, 1.0f}};
+  StructureFragment fragment;
+  fragment.atoms = {1, 0, 2, 3, 4};
+  fragment.start = 1;
+  record.fragments = {fragment};
+  const std::vector<std::string> hydrogens = centres(panelsof(drawpicture(record)), "e1");
+  ASSERT_EQ(hydrogens.size(), 2u);
+  EXPECT_NE(hydrogens[0], hydrogens[1]);
 }
 
 TEST(Picture, HostileRecordsStillGiveADocument) {

@@ -1,5 +1,7 @@
 // Writing a file whole from pieces: the pieces in order, and nothing changed when the
 // producer fails half way.
+#include "cli/wholefile.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/wholefile.hpp"
 #include "support/runprogram.hpp"
 
 namespace fs = std::filesystem;

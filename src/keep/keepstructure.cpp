@@ -36,8 +36,7 @@ std::string elementsymbol(const KeepFile& file, int32_t sfac) {
   return symbol;
 }
 
-std::vector<StructureAtom> atomsof(const KeepFile& file, std::span<const int32_t> sorted,
-                                   const SortSummary& summary) {
+std::vector<StructureAtom> atomsof(const KeepFile& file, std::span<const int32_t> sorted, const SortSummary& summary) {
   std::vector<StructureAtom> atoms(sorted.size());
   for (size_t i = 0; i < sorted.size(); ++i) {
     const KeepAtom& in = file.atoms[static_cast<size_t>(sorted[i])];
@@ -154,8 +153,8 @@ std::vector<StructureFragment> fragmentsof(const std::vector<int32_t>& written, 
     }
     StructureFragment& into = fragments[static_cast<size_t>(fragment)];
     into.atoms.push_back(atom);
-    const bool earlier = into.start < 0 || tableposition[static_cast<size_t>(atom)] <
-                                               tableposition[static_cast<size_t>(into.start)];
+    const bool earlier =
+        into.start < 0 || tableposition[static_cast<size_t>(atom)] < tableposition[static_cast<size_t>(into.start)];
     if (earlier) into.start = atom;
   }
   return fragments;
@@ -207,8 +206,7 @@ std::vector<HeldUnit> heldunits(const KeepFile& file, const UnitSplit& split, co
 }  // namespace
 
 SortedStructure describesorted(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> sorted,
-                               const BondRule& rule, const SortSummary& summary,
-                               std::span<const int32_t> unitorder) {
+                               const BondRule& rule, const SortSummary& summary, std::span<const int32_t> unitorder) {
   SortedStructure structure;
   structure.atoms = atomsof(file, sorted, summary);
   structure.bonds = bondsof(structure.atoms, rule);

@@ -14,5 +14,4 @@
 // atoms sorted (indices into file.atoms) by input position - 1; `rule`: their bond test;
 // `unitorder`: the units in the order they are written.
 SortedStructure describesorted(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> sorted,
-                               const BondRule& rule, const SortSummary& summary,
-                               std::span<const int32_t> unitorder);
+                               const BondRule& rule, const SortSummary& summary, std::span<const int32_t> unitorder);

@@ -2,14 +2,14 @@
 // units lie under the bonds, the bonds under the atoms, the labels over everything.
 #include "picture/fragmentpanel.hpp"
 
-#include <gemmi/elem.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <gemmi/elem.hpp>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "picture/elementcolours.hpp"
 #include "picture/orderramp.hpp"
@@ -44,6 +44,12 @@ constexpr float kLargestRadius = 12.0f;
 constexpr float kSimpleRadius = 3.5f;
 constexpr float kSimpleHydrogenRadius = 1.8f;
 constexpr float kHeldMargin = 4.0f;
+// Atoms closer than this in the view (Å) hide each other; the tilts tried then, in degrees
+// down and aside, smallest first.
+constexpr float kHiding = 0.3f;
+constexpr std::array<std::pair<double, double>, 8> kTilts{std::pair{15.0, 0.0}, {-15.0, 0.0}, {0.0, 15.0},
+                                                          {0.0, -15.0},         {30.0, 0.0},  {-30.0, 0.0},
+                                                          {0.0, 30.0},          {0.0, -30.0}};
 constexpr std::string_view kSimpleHydrogenColour = "#d0d0d0";
 constexpr const char* kMiddleDot = " \xC2\xB7 ";
 
@@ -71,12 +77,13 @@ float markradius(const StructureAtom& atom, int32_t element, bool simplified) {
 // The start atom, or the first atom written when the record names none of this fragment.
 int32_t startof(const SortedStructure& structure, const Bonding& bonding, int32_t fragment) {
   const int32_t start = structure.fragments[static_cast<size_t>(fragment)].start;
-  const bool known = start >= 0 && static_cast<size_t>(start) < structure.atoms.size() && bonding.fragmentof(start) == fragment;
+  const bool known =
+      start >= 0 && static_cast<size_t>(start) < structure.atoms.size() && bonding.fragmentof(start) == fragment;
   return known ? start : bonding.members(fragment).front();
 }
 
 // The plane of the non-hydrogen atoms; of all atoms when fewer than three define none.
-View viewof(const SortedStructure& structure, const std::vector<int32_t>& members, int32_t start) {
+View planeview(const SortedStructure& structure, const std::vector<int32_t>& members, int32_t start) {
   std::vector<Position> plane;
   for (const int32_t atom : members) {
     if (!atomof(structure, atom).hydrogen) plane.push_back(atomof(structure, atom).position);
@@ -88,6 +95,33 @@ View viewof(const SortedStructure& structure, const std::vector<int32_t>& member
   return thinnestview(plane, atomof(structure, start).position);
 }
 
+size_t hiddenatoms(const View& view, const SortedStructure& structure, const std::vector<int32_t>& members) {
+  std::vector<Point> flat;
+  flat.reserve(members.size());
+  for (const int32_t atom : members) {
+    const Flat f = flatten(view, atomof(structure, atom).position);
+    flat.push_back({f.x, f.y});
+  }
+  return closepairs(flat, kHiding);
+}
+
+// Along the plane's normal, a mirror plane of the fragment hides the atoms on one side behind
+// those on the other (the two hydrogens of a CH2 group, say). A labelled drawing is then turned a
+// little, by the smallest tilt that hides fewest atoms.
+View viewof(const SortedStructure& structure, const std::vector<int32_t>& members, int32_t start, bool simplified) {
+  const View plane = planeview(structure, members, start);
+  if (simplified) return plane;
+  View best = plane;
+  size_t fewest = hiddenatoms(plane, structure, members);
+  for (const auto& [down, aside] : kTilts) {
+    if (fewest == 0) break;
+    const View turned = tilted(plane, down, aside);
+    const size_t hidden = hiddenatoms(turned, structure, members);
+    if (hidden < fewest) best = turned, fewest = hidden;
+  }
+  return best;
+}
+
 std::string plural(size_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
@@ -97,7 +131,8 @@ void caption(Panel& panel, const SortedStructure& structure, const Bonding& bond
   const auto& members = bonding.members(panel.fragment);
   panel.title = "Fragment " + std::to_string(panel.fragment + 1);
   panel.subtitle = plural(members.size(), "atom");
-  if (!members.empty()) panel.subtitle += kMiddleDot + ("start " + atomof(structure, startof(structure, bonding, panel.fragment)).label);
+  if (!members.empty())
+    panel.subtitle += kMiddleDot + ("start " + atomof(structure, startof(structure, bonding, panel.fragment)).label);
   panel.subtitle += kMiddleDot;
   panel.subtitle += fragment.polymer ? "polymer" : "discrete";
   if (panel.simplified) panel.subtitle += kMiddleDot + std::string("no labels");
@@ -129,7 +164,8 @@ void placelabels(Panel& panel, const SortedStructure& structure, const Bonding& 
   for (size_t i = 0; i < members.size(); ++i) {
     partners.clear();
     for (const int32_t partner : bonding.partners(members[i])) {
-      if (bonding.fragmentof(partner) == panel.fragment) partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
+      if (bonding.fragmentof(partner) == panel.fragment)
+        partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
     }
     const float size = atomof(structure, members[i]).hydrogen ? kHydrogenLabelSize : kLabelSize;
     panel.labels.push_back(placelabel(panel.at[i], panel.radius[i], partners, size));
@@ -140,7 +176,9 @@ std::string placetext(int32_t place) { return place > 0 ? std::to_string(place) 
 
 void addlabel(Box& box, const LabelPlace& label, const std::string& text, int32_t place, float size) {
   const float width = textwidth(text, size) + textwidth(placetext(place), kPlaceSize);
-  const float left = label.anchor == "start" ? label.at.x : label.anchor == "end" ? label.at.x - width : label.at.x - width / 2;
+  const float left = label.anchor == "start" ? label.at.x
+                     : label.anchor == "end" ? label.at.x - width
+                                             : label.at.x - width / 2;
   box.add(left, label.at.y - size - kPlaceRise, left + width, label.at.y + size / 4);
 }
 
@@ -158,7 +196,8 @@ Box contentbox(const Panel& panel, const SortedStructure& structure, const std::
 
 // Moves the drawing below the caption, centred under it when the caption is wider.
 void fit(Panel& panel, const Box& box) {
-  const float captionwidth = std::max(textwidth(panel.title, kTitleSize) * kBoldWidening, textwidth(panel.subtitle, kSubtitleSize));
+  const float captionwidth =
+      std::max(textwidth(panel.title, kTitleSize) * kBoldWidening, textwidth(panel.subtitle, kSubtitleSize));
   const float contentwidth = box.empty() ? 0 : box.right - box.left;
   const float contentheight = box.empty() ? 0 : box.bottom - box.top;
   panel.extent.width = std::max(contentwidth, captionwidth) + 2 * kPadding;
@@ -191,8 +230,7 @@ void drawcaption(std::string& out, const Panel& panel, Place corner) {
   out += "</text>\n";
 }
 
-void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
-              Place corner) {
+void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel, Place corner) {
   std::string& out = svg.text;
   for (const int32_t h : bonding.heldin(panel.fragment)) {
     const HeldUnit& unit = structure.held[static_cast<size_t>(h)];
@@ -200,7 +238,8 @@ void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bond
     appendxmltext(out, unit.what + ", line " + std::to_string(unit.line) + ", " + plural(unit.atoms.size(), "atom"));
     out += "</title>";
     for (const int32_t atom : unit.atoms) {
-      if (atom < 0 || static_cast<size_t>(atom) >= structure.atoms.size() || bonding.fragmentof(atom) != panel.fragment) continue;
+      if (atom < 0 || static_cast<size_t>(atom) >= structure.atoms.size() || bonding.fragmentof(atom) != panel.fragment)
+        continue;
       if (atomof(structure, atom).hydrogen) continue;  // marked through the atoms they ride on
       const auto i = static_cast<size_t>(bonding.indexof(atom));
       out += "<circle";
@@ -215,7 +254,7 @@ void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bond
 
 // How a bond is drawn: bits of hydrogen, disorder and link to another copy.
 constexpr uint8_t kHydrogenBond = 1, kPartBond = 2, kLinkBond = 4, kBondStyles = 8;
-constexpr std::array<std::string_view, kBondStyles> kBondClasses{"",     "h",         "part",      "h part",
+constexpr std::array<std::string_view, kBondStyles> kBondClasses{"",     "h",      "part",      "h part",
                                                                  "link", "h link", "part link", "h part link"};
 
 uint8_t bondstyle(const SortedStructure& structure, const StructureBond& bond) {
@@ -233,7 +272,8 @@ void drawbonds(SvgOut& svg, const SortedStructure& structure, const Bonding& bon
   std::string& out = svg.text;
   const std::vector<int32_t>& bonds = bonding.bondsin(panel.fragment);
   std::vector<uint8_t> styles(bonds.size());
-  for (size_t i = 0; i < bonds.size(); ++i) styles[i] = bondstyle(structure, structure.bonds[static_cast<size_t>(bonds[i])]);
+  for (size_t i = 0; i < bonds.size(); ++i)
+    styles[i] = bondstyle(structure, structure.bonds[static_cast<size_t>(bonds[i])]);
   out += "<g class=\"bonds\">\n";
   for (uint8_t style = 0; style < kBondStyles; ++style) {
     bool opened = false;
@@ -347,7 +387,7 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
     fit(panel, Box{});
     return panel;
   }
-  const View view = viewof(structure, members, startof(structure, bonding, fragment));
+  const View view = viewof(structure, members, startof(structure, bonding, fragment), panel.simplified);
   std::vector<float> depth;
   for (const int32_t atom : members) {
     const Flat flat = flatten(view, atomof(structure, atom).position);

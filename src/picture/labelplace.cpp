@@ -40,7 +40,8 @@ std::array<float, kDirections.size()> crowding(Point atom, std::span<const Point
 
 LabelPlace placelabel(Point atom, float radius, std::span<const Point> partners, float size) {
   const auto closest = crowding(atom, partners);
-  const Point best = kDirections[static_cast<size_t>(std::min_element(closest.begin(), closest.end()) - closest.begin())];
+  const Point best =
+      kDirections[static_cast<size_t>(std::min_element(closest.begin(), closest.end()) - closest.begin())];
   const float reach = radius + kClearance;
   LabelPlace place;
   place.at = {atom.x + best.x * reach, atom.y + best.y * reach};

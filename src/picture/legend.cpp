@@ -20,7 +20,7 @@ constexpr float kItemsTop = 44.0f;
 constexpr float kItemHeight = 20.0f;
 constexpr float kItemGap = 18.0f;
 constexpr float kRowGap = 4.0f;
-constexpr float kMarkWidth = 28.0f;   // the room for the mark before the words
+constexpr float kMarkWidth = 28.0f;  // the room for the mark before the words
 constexpr float kRampWidth = 90.0f;
 constexpr float kSwatchRadius = 6.0f;
 constexpr int32_t kRampStops = 5;
@@ -53,17 +53,20 @@ std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector
     items.push_back({Kind::element, std::string(elementsymbol(element)), element});
   }
   items.push_back({Kind::bond, "bond", {}});
-  const bool parts = std::any_of(structure.atoms.begin(), structure.atoms.end(), [](const StructureAtom& a) { return a.part != 0; });
+  const bool parts =
+      std::any_of(structure.atoms.begin(), structure.atoms.end(), [](const StructureAtom& a) { return a.part != 0; });
   if (parts) items.push_back({Kind::part, "disorder part (PART not 0)", {}});
   if (!structure.held.empty()) items.push_back({Kind::held, "held in its order by an instruction", {}});
-  const bool labelled = std::any_of(panels.begin(), panels.end(), [](const Panel& p) { return !p.simplified && p.places > 0; });
+  const bool labelled =
+      std::any_of(panels.begin(), panels.end(), [](const Panel& p) { return !p.simplified && p.places > 0; });
   if (labelled) items.push_back({Kind::place, "written place among the fragment's non-hydrogen atoms", {}});
   const bool links = std::any_of(structure.bonds.begin(), structure.bonds.end(),
                                  [&](const StructureBond& bond) { return islink(structure, bond); });
   if (links) items.push_back({Kind::link, "bond to another copy of the fragment", {}});
   const bool simplified = std::any_of(panels.begin(), panels.end(), [](const Panel& p) { return p.simplified; });
   if (simplified) {
-    items.push_back({Kind::ramp, "first to last written (fragments of more than " + std::to_string(mostlabelled) + " atoms)", {}});
+    items.push_back(
+        {Kind::ramp, "first to last written (fragments of more than " + std::to_string(mostlabelled) + " atoms)", {}});
   }
   for (KeyItem& item : items) {
     item.width = (item.kind == Kind::ramp ? kRampWidth : kMarkWidth) + textwidth(item.text, kTextSize);
@@ -74,7 +77,8 @@ std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector
 // The element colours in rows of their own, the marks in rows below them.
 Layout itemrows(const std::vector<KeyItem>& items, float rowwidth) {
   std::vector<Extent> elements, marks;
-  for (const KeyItem& item : items) (item.kind == Kind::element ? elements : marks).push_back({item.width, kItemHeight});
+  for (const KeyItem& item : items)
+    (item.kind == Kind::element ? elements : marks).push_back({item.width, kItemHeight});
   Layout rows = flowlayout(elements, rowwidth, kItemGap);
   const Layout below = flowlayout(marks, rowwidth, kItemGap);
   const float top = elements.empty() ? 0 : rows.extent.height + kRowGap;
@@ -119,10 +123,18 @@ void appendatom(std::string& out, float x, float y, float r, int32_t element) {
 void drawmark(std::string& out, const KeyItem& item, float x, float y) {
   const float middle = y + kItemHeight / 2;
   switch (item.kind) {
-    case Kind::element: appendatom(out, x + kSwatchRadius + 2, middle, kSwatchRadius, item.element); return;
-    case Kind::bond: appendbond(out, "", x, middle); return;
-    case Kind::part: appendbond(out, "part", x, middle); return;
-    case Kind::link: appendbond(out, "link", x, middle); return;
+    case Kind::element:
+      appendatom(out, x + kSwatchRadius + 2, middle, kSwatchRadius, item.element);
+      return;
+    case Kind::bond:
+      appendbond(out, "", x, middle);
+      return;
+    case Kind::part:
+      appendbond(out, "part", x, middle);
+      return;
+    case Kind::link:
+      appendbond(out, "link", x, middle);
+      return;
     case Kind::held:
       out += "<g class=\"held\"><circle";
       appendattribute(out, "cx", x + 11);
@@ -158,7 +170,8 @@ Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& pa
                    " \xC2\xB7 " + plural(panels.size(), "fragment") +
                    ", in the order written: left to right, top to bottom";
   legend.items = itemsof(structure, panels, elements, mostlabelled);
-  const float textwide = std::max(textwidth(legend.title, kTitleSize) * kBoldWidening, textwidth(legend.summary, kTextSize));
+  const float textwide =
+      std::max(textwidth(legend.title, kTitleSize) * kBoldWidening, textwidth(legend.summary, kTextSize));
   legend.itemlayout = itemrows(legend.items, std::max(rowwidth, textwide));
   legend.extent.width = std::max(textwide, legend.itemlayout.extent.width);
   legend.extent.height = kItemsTop + legend.itemlayout.extent.height;

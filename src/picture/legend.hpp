@@ -27,8 +27,7 @@ struct Legend {
 // simplified panel brings the ramp of written places, for fragments of more than
 // `mostlabelled` atoms. `elements`: the numbers of the elements shown.
 Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels,
-                  const std::vector<int32_t>& elements, const std::string& title, int32_t mostlabelled,
-                  float rowwidth);
+                  const std::vector<int32_t>& elements, const std::string& title, int32_t mostlabelled, float rowwidth);
 
 void drawlegend(std::string& out, const Legend& legend, Place corner);
 

@@ -10,8 +10,8 @@
 #include "model/structure.hpp"
 
 struct PictureOptions {
-  std::string title;            // above the panels, e.g. the input's name
-  int32_t mostlabelled = 500;   // larger fragments are drawn simplified, without labels
+  std::string title;           // above the panels, e.g. the input's name
+  int32_t mostlabelled = 500;  // larger fragments are drawn simplified, without labels
 };
 
 // The same record and options always give the same bytes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -18,7 +19,9 @@ gemmi::Vec3 vec(const Position& p) { return {p[0], p[1], p[2]}; }
 // Any unit vector perpendicular to the unit vector `v`.
 gemmi::Vec3 perpendicular(const gemmi::Vec3& v) {
   const double ax = std::fabs(v.x), ay = std::fabs(v.y), az = std::fabs(v.z);
-  const gemmi::Vec3 axis = ax <= ay && ax <= az ? gemmi::Vec3(1, 0, 0) : ay <= az ? gemmi::Vec3(0, 1, 0) : gemmi::Vec3(0, 0, 1);
+  const gemmi::Vec3 axis = ax <= ay && ax <= az ? gemmi::Vec3(1, 0, 0)
+                           : ay <= az           ? gemmi::Vec3(0, 1, 0)
+                                                : gemmi::Vec3(0, 0, 1);
   return v.cross(axis).normalized();
 }
 
@@ -100,4 +103,17 @@ Flat flatten(const View& view, const Position& position) {
   if (!isfinite(position)) return {};
   const gemmi::Vec3 d = vec(position) - view.centre;
   return {finitefloat(d.dot(view.across)), finitefloat(d.dot(view.up)), finitefloat(d.dot(view.towards))};
+}
+
+View tilted(const View& view, double down, double aside) {
+  constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+  View turned = view;
+  const double c1 = std::cos(down * kRadiansPerDegree), s1 = std::sin(down * kRadiansPerDegree);
+  turned.up = view.up * c1 - view.towards * s1;
+  turned.towards = view.towards * c1 + view.up * s1;
+  const double c2 = std::cos(aside * kRadiansPerDegree), s2 = std::sin(aside * kRadiansPerDegree);
+  const gemmi::Vec3 across = turned.across, towards = turned.towards;
+  turned.across = across * c2 - towards * s2;
+  turned.towards = towards * c2 + across * s2;
+  return turned;
 }

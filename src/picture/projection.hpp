@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <span>
-
 #include <gemmi/math.hpp>
+#include <span>
 
 using Position = std::array<float, 3>;
 
@@ -22,9 +21,14 @@ struct View {
 // plane so that `left` lies left of the centre. Points that are no finite numbers are left out.
 View thinnestview(std::span<const Position> points, const Position& left);
 
+// The view turned by `down` degrees about its across axis (its top towards the viewer) and then
+// by `aside` degrees about its up axis (its right side towards the viewer): still a view, not a
+// mirror image.
+View tilted(const View& view, double down, double aside);
+
 struct Flat {
-  float x = 0, y = 0;   // Å across and up from the centre
-  float depth = 0;      // Å towards the viewer
+  float x = 0, y = 0;  // Å across and up from the centre
+  float depth = 0;     // Å towards the viewer
 };
 
 // 0 for every value that is no finite number; at most 1e4 Å from the centre.

@@ -43,12 +43,23 @@ bool isnoncharacter(std::string_view sequence) {
 
 void appendascii(std::string& out, char c) {
   switch (c) {
-    case '&': out += "&amp;"; return;
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    case '"': out += "&quot;"; return;
-    case '\'': out += "&apos;"; return;
-    default: break;
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\'':
+      out += "&apos;";
+      return;
+    default:
+      break;
   }
   const auto code = static_cast<uint8_t>(c);
   out += code < 0x20 || code == 0x7F ? kReplacement : c;

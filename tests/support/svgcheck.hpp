@@ -8,11 +8,11 @@
 #include "support/runprogram.hpp"
 
 struct SvgCheck {
-  int status = -1;                            // 0 checked, 1 no XML, 2 rsvg-convert failed
-  std::map<std::string, std::string> found;   // "atoms" -> "51", "inked" -> "0.074", ...
-  std::string report;                         // the script's whole output
+  int status = -1;                           // 0 checked, 1 no XML, 2 rsvg-convert failed
+  std::map<std::string, std::string> found;  // "atoms" -> "51", "inked" -> "0.074", ...
+  std::string report;                        // the script's whole output
 
-  int count(const std::string& what) const;   // -1 when the script did not say
+  int count(const std::string& what) const;  // -1 when the script did not say
   double share(const std::string& what) const;
 };
 
