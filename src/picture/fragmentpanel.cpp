@@ -16,7 +16,6 @@
 #include "picture/projection.hpp"
 #include "picture/spacing.hpp"
 #include "picture/svgtext.hpp"
-#include "picture/xmltext.hpp"
 
 namespace {
 
@@ -161,6 +160,7 @@ void numberplaces(Panel& panel, const SortedStructure& structure, const std::vec
 void placelabels(Panel& panel, const SortedStructure& structure, const Bonding& bonding,
                  const std::vector<int32_t>& members) {
   std::vector<Point> partners;
+  panel.labels.reserve(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
     partners.clear();
     for (const int32_t partner : bonding.partners(members[i])) {
@@ -209,46 +209,38 @@ void fit(Panel& panel, const Box& box) {
   for (LabelPlace& label : panel.labels) label.at.x += dx, label.at.y += dy;
 }
 
-void appendpoint(std::string& out, const char* x, const char* y, Point p, Place corner) {
-  appendattribute(out, x, corner.x + p.x);
-  appendattribute(out, y, corner.y + p.y);
+void point(SvgOut& svg, std::string_view x, std::string_view y, Point p, Place corner) {
+  svg.attribute(x, corner.x + p.x).attribute(y, corner.y + p.y);
 }
 
-void drawcaption(std::string& out, const Panel& panel, Place corner) {
-  out += "<rect class=\"panel\"";
-  appendpoint(out, "x", "y", {}, corner);
-  appendattribute(out, "width", panel.extent.width);
-  appendattribute(out, "height", panel.extent.height);
-  out += "/>\n<text class=\"title\"";
-  appendpoint(out, "x", "y", {kPadding, kPadding + kTitleSize}, corner);
-  out += '>';
-  appendxmltext(out, panel.title);
-  out += "</text>\n<text class=\"subtitle\"";
-  appendpoint(out, "x", "y", {kPadding, kPadding + kTitleSize + kSubtitleSize + 6}, corner);
-  out += '>';
-  appendxmltext(out, panel.subtitle);
-  out += "</text>\n";
+void drawcaption(SvgOut& svg, const Panel& panel, Place corner) {
+  svg << "<rect class=\"panel\"";
+  point(svg, "x", "y", {}, corner);
+  svg.attribute("width", panel.extent.width).attribute("height", panel.extent.height) << "/>\n<text class=\"title\"";
+  point(svg, "x", "y", {kPadding, kPadding + kTitleSize}, corner);
+  svg << '>';
+  svg.escaped(panel.title) << "</text>\n<text class=\"subtitle\"";
+  point(svg, "x", "y", {kPadding, kPadding + kTitleSize + kSubtitleSize + 6}, corner);
+  svg << '>';
+  svg.escaped(panel.subtitle) << "</text>\n";
 }
 
 void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel, Place corner) {
-  std::string& out = svg.text;
   for (const int32_t h : bonding.heldin(panel.fragment)) {
     const HeldUnit& unit = structure.held[static_cast<size_t>(h)];
-    out += "<g class=\"held\"><title>";
-    appendxmltext(out, unit.what + ", line " + std::to_string(unit.line) + ", " + plural(unit.atoms.size(), "atom"));
-    out += "</title>";
+    svg << "<g class=\"held\"><title>";
+    svg.escaped(unit.what + ", line " + std::to_string(unit.line) + ", " + plural(unit.atoms.size(), "atom"));
+    svg << "</title>";
     for (const int32_t atom : unit.atoms) {
       if (atom < 0 || static_cast<size_t>(atom) >= structure.atoms.size() || bonding.fragmentof(atom) != panel.fragment)
         continue;
       if (atomof(structure, atom).hydrogen) continue;  // marked through the atoms they ride on
       const auto i = static_cast<size_t>(bonding.indexof(atom));
-      out += "<circle";
-      appendpoint(out, "cx", "cy", panel.at[i], corner);
-      appendattribute(out, "r", panel.radius[i] + kHeldMargin);
-      out += "/>";
+      svg << "<circle";
+      point(svg, "cx", "cy", panel.at[i], corner);
+      svg.attribute("r", panel.radius[i] + kHeldMargin) << "/>";
     }
-    out += "</g>\n";
-    svg.maysend();
+    svg << "</g>\n";
   }
 }
 
@@ -269,109 +261,95 @@ uint8_t bondstyle(const SortedStructure& structure, const StructureBond& bond) {
 // one line a bond, in far less text than a line element each.
 void drawbonds(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
-  std::string& out = svg.text;
   const std::vector<int32_t>& bonds = bonding.bondsin(panel.fragment);
   std::vector<uint8_t> styles(bonds.size());
-  for (size_t i = 0; i < bonds.size(); ++i)
+  for (size_t i = 0; i < bonds.size(); ++i) {
     styles[i] = bondstyle(structure, structure.bonds[static_cast<size_t>(bonds[i])]);
-  out += "<g class=\"bonds\">\n";
+  }
+  svg << "<g class=\"bonds\">\n";
   for (uint8_t style = 0; style < kBondStyles; ++style) {
     bool opened = false;
     for (size_t i = 0; i < bonds.size(); ++i) {
       if (styles[i] != style) continue;
       if (!opened) {
-        out += "<path";
-        if (style != 0) appendattribute(out, "class", kBondClasses[style]);
-        out += " d=\"";
+        svg << "<path";
+        if (style != 0) svg.attribute("class", kBondClasses[style]);
+        svg << " d=\"";
         opened = true;
       }
       const StructureBond& bond = structure.bonds[static_cast<size_t>(bonds[i])];
       const Point a = panel.at[static_cast<size_t>(bonding.indexof(bond.a))];
       const Point b = panel.at[static_cast<size_t>(bonding.indexof(bond.b))];
-      out += 'M';
-      appendnumber(out, corner.x + a.x);
-      out += ' ';
-      appendnumber(out, corner.y + a.y);
-      out += 'L';
-      appendnumber(out, corner.x + b.x);
-      out += ' ';
-      appendnumber(out, corner.y + b.y);
-      svg.maysend();
+      svg << 'M';
+      svg.number(corner.x + a.x) << ' ';
+      svg.number(corner.y + a.y) << 'L';
+      svg.number(corner.x + b.x) << ' ';
+      svg.number(corner.y + b.y);
     }
-    if (opened) out += "\"/>\n";
+    if (opened) svg << "\"/>\n";
   }
-  out += "</g>\n";
+  svg << "</g>\n";
 }
 
 // A labelled panel colours by element through the style sheet; a simplified one by written place.
-void appendfill(std::string& out, const Panel& panel, const StructureAtom& atom, size_t i) {
+void fill(SvgOut& svg, const Panel& panel, const StructureAtom& atom, size_t i) {
   if (!panel.simplified) {
-    out += " class=\"e";
-    out += std::to_string(panel.element[i]);
-    out += atom.part != 0 ? " part\"" : "\"";
+    svg << " class=\"e";
+    svg.integer(panel.element[i]) << (atom.part != 0 ? " part\"" : "\"");
     return;
   }
-  if (atom.part != 0) out += " class=\"part\"";
+  if (atom.part != 0) svg << " class=\"part\"";
   if (atom.hydrogen) {
-    appendattribute(out, "fill", kSimpleHydrogenColour);
+    svg.attribute("fill", kSimpleHydrogenColour);
     return;
   }
   const float last = static_cast<float>(std::max(panel.places - 1, 1));
-  appendattribute(out, "fill", rampcolour(static_cast<float>(panel.place[i] - 1) / last));
+  svg.attribute("fill", rampcolour(static_cast<float>(panel.place[i] - 1) / last));
 }
 
 void drawatoms(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
-  std::string& out = svg.text;
   const auto& members = bonding.members(panel.fragment);
-  out += "<g class=\"atoms\">\n";
+  svg << "<g class=\"atoms\">\n";
   for (const int32_t i : panel.backtofront) {
     const auto index = static_cast<size_t>(i);
-    const StructureAtom& atom = atomof(structure, members[index]);
-    out += "<circle";
-    appendpoint(out, "cx", "cy", panel.at[index], corner);
-    appendattribute(out, "r", panel.radius[index]);
-    appendfill(out, panel, atom, index);
-    out += "/>\n";
-    svg.maysend();
+    svg << "<circle";
+    point(svg, "cx", "cy", panel.at[index], corner);
+    svg.attribute("r", panel.radius[index]);
+    fill(svg, panel, atomof(structure, members[index]), index);
+    svg << "/>\n";
   }
-  out += "</g>\n";
+  svg << "</g>\n";
 }
 
 // Start is the default anchor; hydrogens' labels are smaller.
-std::string labelclass(bool hydrogen, std::string_view anchor) {
-  std::string classes = hydrogen ? "h" : "";
-  if (anchor == "start") return classes;
-  if (!classes.empty()) classes += ' ';
-  classes += anchor;
-  return classes;
+std::string_view labelclass(bool hydrogen, std::string_view anchor) {
+  if (anchor == "start") return hydrogen ? "h" : "";
+  if (anchor == "end") return hydrogen ? "h end" : "end";
+  return hydrogen ? "h middle" : "middle";
 }
 
 void drawlabels(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                 Place corner) {
-  std::string& out = svg.text;
   if (panel.labels.empty()) return;
   const auto& members = bonding.members(panel.fragment);
-  out += "<g class=\"labels\">\n";
+  svg << "<g class=\"labels\">\n";
   for (size_t i = 0; i < panel.labels.size(); ++i) {
     const StructureAtom& atom = atomof(structure, members[i]);
-    const std::string_view anchor = panel.labels[i].anchor;
-    out += "<text";
-    appendpoint(out, "x", "y", panel.labels[i].at, corner);
-    if (atom.hydrogen || anchor != "start") appendattribute(out, "class", labelclass(atom.hydrogen, anchor));
-    out += '>';
-    appendxmltext(out, atom.label);
+    svg << "<text";
+    point(svg, "x", "y", panel.labels[i].at, corner);
+    const std::string_view classes = labelclass(atom.hydrogen, panel.labels[i].anchor);
+    if (!classes.empty()) svg << " class=\"" << classes << '"';
+    svg << '>';
+    svg.escaped(atom.label);
     if (panel.place[i] > 0) {
-      out += "<tspan";
-      appendattribute(out, "dy", -kPlaceRise);
-      out += '>';
-      out += placetext(panel.place[i]);
-      out += "</tspan>";
+      svg << "<tspan";
+      svg.attribute("dy", -kPlaceRise) << '>';
+      svg.integer(panel.place[i]) << "</tspan>";
     }
-    out += "</text>\n";
-    svg.maysend();
+    svg << "</text>\n";
   }
-  out += "</g>\n";
+  svg << "</g>\n";
 }
 
 }  // namespace
@@ -389,6 +367,10 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
   }
   const View view = viewof(structure, members, startof(structure, bonding, fragment), panel.simplified);
   std::vector<float> depth;
+  depth.reserve(members.size());
+  panel.at.reserve(members.size());
+  panel.element.reserve(members.size());
+  panel.radius.reserve(members.size());
   for (const int32_t atom : members) {
     const Flat flat = flatten(view, atomof(structure, atom).position);
     panel.at.push_back({flat.x, -flat.y});
@@ -409,13 +391,12 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
 
 void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
-  std::string& out = svg.text;
-  out += panel.simplified ? "<g class=\"fragment simple\"" : "<g class=\"fragment\"";
-  out += " id=\"fragment-" + std::to_string(panel.fragment + 1) + "\">\n";
-  drawcaption(out, panel, corner);
+  svg << (panel.simplified ? "<g class=\"fragment simple\"" : "<g class=\"fragment\"") << " id=\"fragment-";
+  svg.integer(panel.fragment + 1) << "\">\n";
+  drawcaption(svg, panel, corner);
   drawheld(svg, structure, bonding, panel, corner);
   drawbonds(svg, structure, bonding, panel, corner);
   drawatoms(svg, structure, bonding, panel, corner);
   drawlabels(svg, structure, bonding, panel, corner);
-  out += "</g>\n";
+  svg << "</g>\n";
 }

@@ -29,8 +29,9 @@ std::array<float, kDirections.size()> crowding(Point atom, std::span<const Point
     const float dx = partner.x - atom.x, dy = partner.y - atom.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0f)) continue;  // a partner on the atom points nowhere
+    const float ux = dx / length, uy = dy / length;
     for (size_t d = 0; d < kDirections.size(); ++d) {
-      closest[d] = std::max(closest[d], (dx * kDirections[d].x + dy * kDirections[d].y) / length);
+      closest[d] = std::max(closest[d], ux * kDirections[d].x + uy * kDirections[d].y);
     }
   }
   return closest;

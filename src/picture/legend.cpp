@@ -8,7 +8,6 @@
 #include "picture/elementcolours.hpp"
 #include "picture/orderramp.hpp"
 #include "picture/svgtext.hpp"
-#include "picture/xmltext.hpp"
 
 namespace {
 
@@ -87,74 +86,57 @@ Layout itemrows(const std::vector<KeyItem>& items, float rowwidth) {
   return rows;
 }
 
-void appendtext(std::string& out, const char* classes, float x, float y, const std::string& text) {
-  out += "<text class=\"";
-  out += classes;
-  out += '"';
-  appendattribute(out, "x", x);
-  appendattribute(out, "y", y);
-  out += '>';
-  appendxmltext(out, text);
-  out += "</text>\n";
+void text(SvgOut& svg, std::string_view classes, float x, float y, const std::string& words) {
+  svg << "<text class=\"" << classes << '"';
+  svg.attribute("x", x).attribute("y", y) << '>';
+  svg.escaped(words) << "</text>\n";
 }
 
 // A bond as the panels draw it, in a group of the panels' class so it takes their style.
-void appendbond(std::string& out, const char* classes, float x, float y) {
-  out += "<g class=\"bonds\"><path";
-  if (*classes != '\0') appendattribute(out, "class", classes);
-  out += " d=\"M";
-  appendnumber(out, x);
-  out += ' ';
-  appendnumber(out, y);
-  out += 'h';
-  appendnumber(out, kMarkWidth - 6);
-  out += "\"/></g>\n";
+void bond(SvgOut& svg, std::string_view classes, float x, float y) {
+  svg << "<g class=\"bonds\"><path";
+  if (!classes.empty()) svg.attribute("class", classes);
+  svg << " d=\"M";
+  svg.number(x) << ' ';
+  svg.number(y) << 'h';
+  svg.number(kMarkWidth - 6) << "\"/></g>\n";
 }
 
-void appendatom(std::string& out, float x, float y, float r, int32_t element) {
-  out += "<g class=\"atoms\"><circle";
-  appendattribute(out, "cx", x);
-  appendattribute(out, "cy", y);
-  appendattribute(out, "r", r);
-  out += " class=\"e" + std::to_string(element) + "\"/></g>\n";
+void atom(SvgOut& svg, float x, float y, float r, int32_t element) {
+  svg << "<g class=\"atoms\"><circle";
+  svg.attribute("cx", x).attribute("cy", y).attribute("r", r) << " class=\"e";
+  svg.integer(element) << "\"/></g>\n";
 }
 
 // The mark of one item, in the box from (x, y) to the words.
-void drawmark(std::string& out, const KeyItem& item, float x, float y) {
+void drawmark(SvgOut& svg, const KeyItem& item, float x, float y) {
   const float middle = y + kItemHeight / 2;
   switch (item.kind) {
     case Kind::element:
-      appendatom(out, x + kSwatchRadius + 2, middle, kSwatchRadius, item.element);
+      atom(svg, x + kSwatchRadius + 2, middle, kSwatchRadius, item.element);
       return;
     case Kind::bond:
-      appendbond(out, "", x, middle);
+      bond(svg, "", x, middle);
       return;
     case Kind::part:
-      appendbond(out, "part", x, middle);
+      bond(svg, "part", x, middle);
       return;
     case Kind::link:
-      appendbond(out, "link", x, middle);
+      bond(svg, "link", x, middle);
       return;
     case Kind::held:
-      out += "<g class=\"held\"><circle";
-      appendattribute(out, "cx", x + 11);
-      appendattribute(out, "cy", middle);
-      appendattribute(out, "r", kSwatchRadius + 4);
-      out += "/></g>\n";
-      appendatom(out, x + 11, middle, kSwatchRadius, kCarbon);
+      svg << "<g class=\"held\"><circle";
+      svg.attribute("cx", x + 11).attribute("cy", middle).attribute("r", kSwatchRadius + 4) << "/></g>\n";
+      atom(svg, x + 11, middle, kSwatchRadius, kCarbon);
       return;
     case Kind::place:
-      out += "<g class=\"labels\"><text";
-      appendattribute(out, "x", x);
-      appendattribute(out, "y", middle + 4);
-      out += ">C<tspan dy=\"-4\">1</tspan></text></g>\n";
+      svg << "<g class=\"labels\"><text";
+      svg.attribute("x", x).attribute("y", middle + 4) << ">C<tspan dy=\"-4\">1</tspan></text></g>\n";
       return;
     case Kind::ramp:
-      out += "<rect class=\"ramp\"";
-      appendattribute(out, "x", x);
-      appendattribute(out, "y", middle - 5);
-      appendattribute(out, "width", kRampWidth - 8);
-      out += " height=\"10\" fill=\"url(#ramp)\"/>\n";
+      svg << "<rect class=\"ramp\"";
+      svg.attribute("x", x).attribute("y", middle - 5).attribute("width", kRampWidth - 8);
+      svg << " height=\"10\" fill=\"url(#ramp)\"/>\n";
       return;
   }
 }
@@ -178,31 +160,28 @@ Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& pa
   return legend;
 }
 
-void drawlegend(std::string& out, const Legend& legend, Place corner) {
-  out += "<g class=\"legend\">\n";
-  appendtext(out, "heading", corner.x, corner.y + kTitleSize, legend.title);
-  appendtext(out, "summary", corner.x, corner.y + kSummaryTop + kTextSize, legend.summary);
+void drawlegend(SvgOut& svg, const Legend& legend, Place corner) {
+  svg << "<g class=\"legend\">\n";
+  text(svg, "heading", corner.x, corner.y + kTitleSize, legend.title);
+  text(svg, "summary", corner.x, corner.y + kSummaryTop + kTextSize, legend.summary);
   for (size_t i = 0; i < legend.items.size(); ++i) {
     const KeyItem& item = legend.items[i];
     const float x = corner.x + legend.itemlayout.places[i].x;
     const float y = corner.y + kItemsTop + legend.itemlayout.places[i].y;
-    drawmark(out, item, x, y);
+    drawmark(svg, item, x, y);
     const float words = x + (item.kind == Kind::ramp ? kRampWidth : kMarkWidth) - (item.kind == Kind::element ? 10 : 0);
-    appendtext(out, "keytext", words, y + kItemHeight / 2 + 4, item.text);
+    text(svg, "keytext", words, y + kItemHeight / 2 + 4, item.text);
   }
-  out += "</g>\n";
+  svg << "</g>\n";
 }
 
-void appendlegenddefinitions(std::string& out) {
-  out += "<defs><linearGradient id=\"ramp\">";
+void appendlegenddefinitions(SvgOut& svg) {
+  svg << "<defs><linearGradient id=\"ramp\">";
   for (int32_t s = 0; s < kRampStops; ++s) {
     const float t = static_cast<float>(s) / static_cast<float>(kRampStops - 1);
-    out += "<stop offset=\"";
-    appendnumber(out, t * 100);
-    out += '%';
-    out += '"';
-    appendattribute(out, "stop-color", rampcolour(t));
-    out += "/>";
+    svg << "<stop offset=\"";
+    svg.number(t * 100) << "%\"";
+    svg.attribute("stop-color", rampcolour(t)) << "/>";
   }
-  out += "</linearGradient></defs>\n";
+  svg << "</linearGradient></defs>\n";
 }

@@ -8,6 +8,7 @@
 #include "model/structure.hpp"
 #include "picture/fragmentpanel.hpp"
 #include "picture/panellayout.hpp"
+#include "picture/svgtext.hpp"
 
 struct KeyItem {
   enum class Kind { element, bond, part, held, place, link, ramp } kind = Kind::bond;
@@ -29,7 +30,7 @@ struct Legend {
 Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& panels,
                   const std::vector<int32_t>& elements, const std::string& title, int32_t mostlabelled, float rowwidth);
 
-void drawlegend(std::string& out, const Legend& legend, Place corner);
+void drawlegend(SvgOut& svg, const Legend& legend, Place corner);
 
 // The definitions the legend's marks refer to (the ramp as a gradient), for the document's head.
-void appendlegenddefinitions(std::string& out);
+void appendlegenddefinitions(SvgOut& svg);

@@ -10,7 +10,6 @@
 #include "picture/legend.hpp"
 #include "picture/panellayout.hpp"
 #include "picture/svgtext.hpp"
-#include "picture/xmltext.hpp"
 
 namespace {
 
@@ -51,28 +50,21 @@ std::vector<int32_t> elementsof(const SortedStructure& structure) {
   return elements;
 }
 
-void appendstyle(std::string& out, const std::vector<int32_t>& elements) {
-  out += "<style>\n";
-  out += kStyle;
+void appendstyle(SvgOut& svg, const std::vector<int32_t>& elements) {
+  svg << "<style>\n" << kStyle;
   for (const int32_t element : elements) {
-    out += ".e" + std::to_string(element) + "{fill:";
-    out += elementcolour(element);
-    out += "}\n";
+    svg << ".e";
+    svg.integer(element) << "{fill:" << elementcolour(element) << "}\n";
   }
-  out += "</style>\n";
+  svg << "</style>\n";
 }
 
-void appendhead(std::string& out, float width, float height, const std::string& title) {
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  appendattribute(out, "width", width);
-  appendattribute(out, "height", height);
-  out += " viewBox=\"0 0 ";
-  appendnumber(out, width);
-  out += ' ';
-  appendnumber(out, height);
-  out += "\">\n<title>";
-  appendxmltext(out, title);
-  out += "</title>\n";
+void appendhead(SvgOut& svg, float width, float height, const std::string& title) {
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  svg.attribute("width", width).attribute("height", height) << " viewBox=\"0 0 ";
+  svg.number(width) << ' ';
+  svg.number(height) << "\">\n<title>";
+  svg.escaped(title) << "</title>\n";
 }
 
 }  // namespace
@@ -96,16 +88,16 @@ void drawpicture(const SortedStructure& structure, const PictureOptions& options
   const float height = kMargin + legend.extent.height + kGap + layout.extent.height + kMargin;
 
   SvgOut svg(sink);
-  appendhead(svg.text, width, height, legend.title);
-  appendstyle(svg.text, elements);
-  appendlegenddefinitions(svg.text);
-  svg.text += "<rect class=\"background\" width=\"100%\" height=\"100%\" fill=\"#f2f2f2\"/>\n";
-  drawlegend(svg.text, legend, {kMargin, kMargin});
+  appendhead(svg, width, height, legend.title);
+  appendstyle(svg, elements);
+  appendlegenddefinitions(svg);
+  svg << "<rect class=\"background\" width=\"100%\" height=\"100%\" fill=\"#f2f2f2\"/>\n";
+  drawlegend(svg, legend, {kMargin, kMargin});
   const float top = kMargin + legend.extent.height + kGap;
   for (size_t p = 0; p < panels.size(); ++p) {
     drawpanel(svg, structure, bonding, panels[p], {kMargin + layout.places[p].x, top + layout.places[p].y});
   }
-  svg.text += "</svg>\n";
+  svg << "</svg>\n";
   svg.finish();
 }
 

@@ -1,11 +1,7 @@
 // std::to_chars gives the same text everywhere, without the locale's say.
 #include "picture/svgtext.hpp"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <utility>
 
 #include "picture/xmltext.hpp"
@@ -14,32 +10,12 @@ namespace {
 
 // An average advance of sans-serif characters, in text sizes; generous, so text fits.
 constexpr float kAdvance = 0.58f;
-constexpr float kFarthest = 1e9f;
 
 }  // namespace
 
 void appendnumber(std::string& out, float value) {
-  const float held = std::isfinite(value) ? std::clamp(value, -kFarthest, kFarthest) : 0.0f;
-  // Halves away from zero, as lround does, without its call: held fits an int32_t.
-  const auto whole = static_cast<int32_t>(held < 0.0f ? held - 0.5f : held + 0.5f);
-  std::array<char, 16> text{};
-  out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), whole).ptr);
-}
-
-void appendattribute(std::string& out, std::string_view name, float value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendnumber(out, value);
-  out += '"';
-}
-
-void appendattribute(std::string& out, std::string_view name, std::string_view text) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendxmltext(out, text);
-  out += '"';
+  std::array<char, kNumberBytes> text{};
+  out.append(text.data(), writenumber(text.data(), value));
 }
 
 float textwidth(std::string_view text, float size) {
@@ -50,9 +26,34 @@ float textwidth(std::string_view text, float size) {
   return characters * kAdvance * size;
 }
 
-SvgOut::SvgOut(std::function<void(std::string_view)> sink) : sink_(std::move(sink)) { text.reserve(2 * kPiece); }
+SvgOut::SvgOut(std::function<void(std::string_view)> sink)
+    : sink_(std::move(sink)), buffer_(std::make_unique_for_overwrite<char[]>(kPiece)) {}
 
 void SvgOut::handon() {
-  if (!text.empty()) sink_(text);
-  text.clear();
+  if (used_ > 0) sink_(std::string_view(buffer_.get(), used_));
+  used_ = 0;
 }
+
+// Text that does not fit what is left of the buffer: the buffer goes first, and text longer
+// than a whole buffer goes on by itself.
+SvgOut& SvgOut::longtext(std::string_view text) {
+  handon();
+  if (text.size() > kPiece) {
+    sink_(text);
+    return *this;
+  }
+  return *this << text;
+}
+
+SvgOut& SvgOut::escaped(std::string_view text) {
+  scratch_.clear();
+  appendxmltext(scratch_, text);
+  return *this << std::string_view(scratch_);
+}
+
+SvgOut& SvgOut::attribute(std::string_view name, std::string_view text) {
+  *this << ' ' << name << "=\"";
+  return escaped(text) << '"';
+}
+
+void SvgOut::finish() { handon(); }
