@@ -74,6 +74,26 @@ TEST(Picture, NumbersAreWholePixelsAndAlwaysNumbers) {
   EXPECT_FLOAT_EQ(textwidth("\xC2\xB7", 10.0f), textwidth("a", 10.0f));  // characters, not bytes
 }
 
+TEST(Picture, TextLeavesInPiecesThatJoinUp) {
+  std::vector<std::string> pieces;
+  SvgOut svg([&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {  // some 100 kB of short pieces
+    svg << "<circle";
+    svg.attribute("cx", static_cast<float>(i)).integer(-i) << '\n';
+    expected += "<circle cx=\"" + std::to_string(i) + "\"" + std::to_string(-i) + "\n";
+  }
+  const std::string label(70000, '&');  // longer than a whole piece once escaped
+  svg.escaped(label) << "end";
+  for (size_t i = 0; i < label.size(); ++i) expected += "&amp;";
+  expected += "end";
+  svg.finish();
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece;
+  EXPECT_TRUE(joined == expected) << joined.size() << " bytes instead of " << expected.size();
+  EXPECT_GT(pieces.size(), 2u);
+}
+
 void expectframe(const View& view) {
   EXPECT_NEAR(view.across.length(), 1.0, 1e-9);
   EXPECT_NEAR(view.up.length(), 1.0, 1e-9);
