@@ -1,6 +1,7 @@
 // --svg through the built program: the picture of the worked example and of every sample file
-// parses, holds one mark per atom and one line per bond, renders with content; the option's
-// companions, its errors, and the order in which the two files are written.
+// parses, holds one mark per atom and one line per bond, renders with content; the picture on
+// standard output, from standard input and beside a file sorted in place. (Its usage errors
+// and faults stand with the command line's.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,6 @@ namespace {
 const fs::path kSourceRoot = fs::path(FRAGSORT_TESTDATA).parent_path().parent_path();
 const std::string kExample = readfile(kSourceRoot / "doc" / "example.res");
 const std::string kMolecule = readfile(fs::path(FRAGSORT_TESTDATA) / "e2e" / "typical-automatic" / "in" / "mol.res");
-constexpr const char* kHint = "Try 'fragsort --help' for more information.\n";
 constexpr const char* kXmlStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ";
 
 bool startswith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -85,32 +85,6 @@ TEST_P(SamplePicture, OneMarkPerAtomOneLinePerBondAndItRenders) {
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePicture, testing::ValuesIn(samplefiles()),
                          [](const auto& param) { return sampletestname(param.param); });
 
-struct UsageCase {
-  std::vector<std::string> arguments;
-  std::string message;
-};
-
-TEST(PictureProgram, OptionsThatDoNotGoWithThePicture) {
-  const std::vector<UsageCase> cases{
-      {{"--svg"}, "--svg: 1 required TEXT missing"},
-      {{"--classic", "--svg", "p.svg", "mol.res"}, "--svg and --classic exclude each other"},
-      {{"-i", "--svg", "p.svg", "mol.res", "other.res"}, "--svg takes one INPUT"},
-      {{"--svg", "-", "mol.res"}, "--svg - and the sorted file cannot both go to standard output"},
-      {{"--svg", "-", "-o", "-", "mol.res"}, "--svg - and the sorted file cannot both go to standard output"},
-  };
-  for (const UsageCase& usage : cases) {
-    const Scratch scratch;
-    scratch.put("mol.res", kMolecule);
-    scratch.put("other.res", kMolecule);
-    const RunResult run = runcommand(scratch, usage.arguments);
-    EXPECT_EQ(run.status, 2) << usage.message;
-    EXPECT_EQ(run.console, "");
-    EXPECT_EQ(run.errors, "fragsort: " + usage.message + "\n" + kHint);
-    EXPECT_FALSE(scratch.has("p.svg"));
-    EXPECT_EQ(scratch.get("mol.res"), kMolecule);
-  }
-}
-
 TEST(PictureProgram, StandardStreamsAndSortingInPlace) {
   const Scratch scratch;
   scratch.put("mol.res", kMolecule);
@@ -127,37 +101,6 @@ TEST(PictureProgram, StandardStreamsAndSortingInPlace) {
   ASSERT_EQ(inplace.status, 0) << inplace.errors;
   EXPECT_EQ(scratch.get("mol.res"), scratch.get("sorted.res"));
   EXPECT_EQ(scratch.get("place.svg"), tostdout.console);
-}
-
-struct FaultCase {
-  std::vector<std::string> arguments;
-  std::string errors;
-};
-
-// The picture is written first: when it cannot be, neither the sorted file nor the input changes.
-TEST(PictureProgram, APictureThatCannotBeWrittenLeavesEveryFileAsItWas) {
-  const std::vector<FaultCase> cases{
-      {{"--svg", "mol.res", "mol.res"},
-       "fragsort: mol.res: is the input file too; the picture needs a file of its own\n"},
-      {{"-i", "--svg", "./mol.res", "mol.res"},
-       "fragsort: ./mol.res: is the input file too; the picture needs a file of its own\n"},
-      {{"-o", "out.res", "--svg", "out.res", "mol.res"},
-       "fragsort: out.res: is the output file too; the picture needs a file of its own\n"},
-      {{"-o", "out.res", "--svg", "nodir/p.svg", "mol.res"},
-       "fragsort: nodir/p.svg: cannot write: folder 'nodir' does not exist\n"},
-      {{"-i", "--svg", "nodir/p.svg", "mol.res"},
-       "fragsort: nodir/p.svg: cannot write: folder 'nodir' does not exist\n"},
-  };
-  for (const FaultCase& fault : cases) {
-    const Scratch scratch;
-    scratch.put("mol.res", kMolecule);
-    const RunResult run = runcommand(scratch, fault.arguments);
-    EXPECT_EQ(run.status, 1) << fault.errors;
-    EXPECT_EQ(run.console, "");
-    EXPECT_EQ(run.errors, fault.errors);
-    EXPECT_EQ(scratch.get("mol.res"), kMolecule);
-    EXPECT_FALSE(scratch.has("out.res"));
-  }
 }
 
 }  // namespace

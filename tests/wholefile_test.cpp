@@ -4,24 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/runprogram.hpp"
 
-namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> filesin(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(WholeFile, PiecesArriveInOrder) {
   const Scratch scratch;
