@@ -10,7 +10,6 @@
 
 #include "support/runprogram.hpp"
 
-
 namespace {
 
 TEST(WholeFile, PiecesArriveInOrder) {
