@@ -36,8 +36,8 @@ Bonding::Bonding(const SortedStructure& structure)
     ++counts[static_cast<size_t>(bond.a)];
     ++counts[static_cast<size_t>(bond.b)];
     const int32_t fragment = fragmentof(bond.a);
-    if (fragment >= 0 && fragment == fragmentof(bond.b))
-      bondsin_[static_cast<size_t>(fragment)].push_back(static_cast<int32_t>(b));
+    const bool within = fragment >= 0 && fragment == fragmentof(bond.b);
+    if (within) bondsin_[static_cast<size_t>(fragment)].push_back(static_cast<int32_t>(b));
   }
   start_.assign(count + 1, 0);
   std::partial_sum(counts.begin(), counts.end(), start_.begin() + 1);

@@ -1,8 +1,9 @@
 // Jmol's colours for hydrogen to lawrencium, indexed by gemmi's element numbering.
 #include "picture/elementcolours.hpp"
 
-#include <array>
 #include <gemmi/elem.hpp>
+
+#include <array>
 #include <string>
 
 namespace {

@@ -2,11 +2,12 @@
 // units lie under the bonds, the bonds under the atoms, the labels over everything.
 #include "picture/fragmentpanel.hpp"
 
+#include <gemmi/elem.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <gemmi/elem.hpp>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -130,8 +131,9 @@ void caption(Panel& panel, const SortedStructure& structure, const Bonding& bond
   const auto& members = bonding.members(panel.fragment);
   panel.title = "Fragment " + std::to_string(panel.fragment + 1);
   panel.subtitle = plural(members.size(), "atom");
-  if (!members.empty())
+  if (!members.empty()) {
     panel.subtitle += kMiddleDot + ("start " + atomof(structure, startof(structure, bonding, panel.fragment)).label);
+  }
   panel.subtitle += kMiddleDot;
   panel.subtitle += fragment.polymer ? "polymer" : "discrete";
   if (panel.simplified) panel.subtitle += kMiddleDot + std::string("no labels");
@@ -164,8 +166,8 @@ void placelabels(Panel& panel, const SortedStructure& structure, const Bonding& 
   for (size_t i = 0; i < members.size(); ++i) {
     partners.clear();
     for (const int32_t partner : bonding.partners(members[i])) {
-      if (bonding.fragmentof(partner) == panel.fragment)
-        partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
+      if (bonding.fragmentof(partner) != panel.fragment) continue;
+      partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
     }
     const float size = atomof(structure, members[i]).hydrogen ? kHydrogenLabelSize : kLabelSize;
     panel.labels.push_back(placelabel(panel.at[i], panel.radius[i], partners, size));
@@ -232,8 +234,9 @@ void drawheld(SvgOut& svg, const SortedStructure& structure, const Bonding& bond
     svg.escaped(unit.what + ", line " + std::to_string(unit.line) + ", " + plural(unit.atoms.size(), "atom"));
     svg << "</title>";
     for (const int32_t atom : unit.atoms) {
-      if (atom < 0 || static_cast<size_t>(atom) >= structure.atoms.size() || bonding.fragmentof(atom) != panel.fragment)
-        continue;
+      const bool here =
+          atom >= 0 && static_cast<size_t>(atom) < structure.atoms.size() && bonding.fragmentof(atom) == panel.fragment;
+      if (!here) continue;
       if (atomof(structure, atom).hydrogen) continue;  // marked through the atoms they ride on
       const auto i = static_cast<size_t>(bonding.indexof(atom));
       svg << "<circle";

@@ -2,8 +2,9 @@
 // into that view.
 #pragma once
 
-#include <array>
 #include <gemmi/math.hpp>
+
+#include <array>
 #include <span>
 
 using Position = std::array<float, 3>;
