@@ -88,8 +88,9 @@ TEST(KeepStructure, ExampleFragmentsFollowTheWrittenFile) {
   }
   EXPECT_EQ(written, infile);
   std::vector<std::string> starts;
-  for (const StructureFragment& fragment : structure.fragments)
+  for (const StructureFragment& fragment : structure.fragments) {
     starts.push_back(structure.atoms[static_cast<size_t>(fragment.start)].name);
+  }
   EXPECT_EQ(starts, (std::vector<std::string>{"H6A", "CL1", "N1"}));
   EXPECT_TRUE(structure.held.empty());
 }

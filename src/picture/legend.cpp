@@ -76,8 +76,9 @@ std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector
 // The element colours in rows of their own, the marks in rows below them.
 Layout itemrows(const std::vector<KeyItem>& items, float rowwidth) {
   std::vector<Extent> elements, marks;
-  for (const KeyItem& item : items)
+  for (const KeyItem& item : items) {
     (item.kind == Kind::element ? elements : marks).push_back({item.width, kItemHeight});
+  }
   Layout rows = flowlayout(elements, rowwidth, kItemGap);
   const Layout below = flowlayout(marks, rowwidth, kItemGap);
   const float top = elements.empty() ? 0 : rows.extent.height + kRowGap;
