@@ -1,5 +1,5 @@
-// The command line as a user runs it on generated structures: keep format and classic format,
-// each a whole process, timed best of a few runs.
+// The command line as a user runs it on generated structures: keep format, keep format with
+// its picture (--svg) and classic format, each a whole process, timed best of a few runs.
 #include "commandline.hpp"
 
 #include <algorithm>
@@ -20,9 +20,11 @@ constexpr int32_t kLarge = 200000;
 constexpr double kMostGrowth = 25.0;
 constexpr double kMostLargeSeconds = 2.0;
 constexpr double kMostKeepOverClassic = 2.0;
+constexpr double kMostPictureOverKeep = 1.2;
 
 struct Timing {
   double keep = 0;
+  double picture = 0;  // keep format with --svg
   double classic = 0;
   bool ok = true;
 };
@@ -43,6 +45,7 @@ Timing timeboth(std::vector<Site> (*make)(int32_t), const char* shape, int32_t a
   folder.put("in.res", resultfile(std::string(shape) + " " + std::to_string(atoms), make(atoms)));
   Timing timing;
   timing.keep = bestrun(folder, {"-q", "-o", "keep.res", "in.res"}, timing.ok);
+  timing.picture = bestrun(folder, {"-q", "-o", "keep.res", "--svg", "keep.svg", "in.res"}, timing.ok);
   timing.classic = bestrun(folder, {"-q", "--classic", "-o", "classic.res", "in.res"}, timing.ok);
   return timing;
 }
@@ -61,7 +64,8 @@ bool benchcommandline() {
   };
   const std::vector<Shape> shapes{{"network", shufflednetwork}, {"molecules", molecules}};
   std::printf("\nCommand line, whole process, ms (best of %d):\n", kRepeats);
-  std::printf("%-11s %7s %9s %9s %11s\n", "shape", "atoms", "keep", "classic", "keep/class");
+  std::printf("%-11s %7s %9s %9s %9s %11s %10s\n", "shape", "atoms", "keep", "keep+svg", "classic", "keep/class",
+              "svg/keep");
   bool ok = true;
   bool met = true;
   std::vector<std::pair<Timing, Timing>> rows;
@@ -69,8 +73,8 @@ bool benchcommandline() {
     const Timing small = timeboth(shape.make, shape.name, kSmall);
     const Timing large = timeboth(shape.make, shape.name, kLarge);
     for (const auto& [atoms, t] : {std::pair{kSmall, small}, std::pair{kLarge, large}}) {
-      std::printf("%-11s %7d %9.1f %9.1f %11.2f\n", shape.name, atoms, t.keep * 1e3, t.classic * 1e3,
-                  t.keep / t.classic);
+      std::printf("%-11s %7d %9.1f %9.1f %9.1f %11.2f %10.2f\n", shape.name, atoms, t.keep * 1e3, t.picture * 1e3,
+                  t.classic * 1e3, t.keep / t.classic, t.picture / t.keep);
     }
     ok = ok && small.ok && large.ok;
     rows.emplace_back(small, large);
@@ -86,6 +90,8 @@ bool benchcommandline() {
           std::max(large.keep, large.classic), kMostLargeSeconds, met);
     check(small.keep / small.classic <= kMostKeepOverClassic, "10000 atoms: keep/classic",
           small.keep / small.classic, kMostKeepOverClassic, met);
+    check(small.picture / small.keep <= kMostPictureOverKeep, "10000 atoms: keep with --svg/keep",
+          small.picture / small.keep, kMostPictureOverKeep, met);
   }
   std::printf("%s\n", met ? "All command-line targets met." : "Some command-line target missed.");
   return ok;

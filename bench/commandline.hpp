@@ -1,4 +1,4 @@
-// Whole command-line runs in both output formats, from 10000 to 200000 atoms.
+// Whole command-line runs in both output formats and with the picture, from 10000 to 200000 atoms.
 #pragma once
 
 // Prints the table and its targets; false when a run failed.

@@ -22,13 +22,6 @@ const fs::path kNamed = fs::path(FRAGSORT_TESTDATA) / "e2e" / "typical-named-wit
 const std::string kMolecule = readfile(kTypical / "in" / "mol.res");
 constexpr const char* kHint = "Try 'fragsort --help' for more information.\n";
 
-std::vector<std::string> filesin(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   const Scratch scratch;
   for (const std::string flag : {"--help", "-h"}) {
@@ -59,6 +52,11 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndPointToHelp) {
       {{"mol.res", "other.res"}, "one INPUT at a time, or several with --in-place"},
       {{"-i", "-o", "x.res", "mol.res"}, "--in-place and --output exclude each other"},
       {{"-i", "-"}, "--in-place needs files, not standard input"},
+      {{"--svg"}, "--svg: 1 required TEXT missing"},
+      {{"--classic", "--svg", "p.svg", "mol.res"}, "--svg and --classic exclude each other"},
+      {{"-i", "--svg", "p.svg", "mol.res", "other.res"}, "--svg takes one INPUT"},
+      {{"--svg", "-", "mol.res"}, "--svg - and the sorted file cannot both go to standard output"},
+      {{"--svg", "-", "-o", "-", "mol.res"}, "--svg - and the sorted file cannot both go to standard output"},
   };
   for (const UsageCase& usage : cases) {
     const Scratch scratch;
@@ -89,6 +87,16 @@ TEST(CommandLine, FileFaultsGiveOneLineAndStatusOne) {
       {{"prose.txt"}, "fragsort: prose.txt: not a SHELX instruction file (no CELL line and no atoms)\n"},
       {{"binary.res"}, "fragsort: binary.res: not a SHELX instruction file (it holds binary data)\n"},
       {{"-", "--classic"}, "fragsort: standard input: is empty\n"},
+      // The picture is written first: when it cannot be, neither the sorted file nor the input changes.
+      {{"--svg", "mol.res", "mol.res"}, "fragsort: mol.res: is the input file too; the picture needs a file of its own\n"},
+      {{"-i", "--svg", "./mol.res", "mol.res"},
+       "fragsort: ./mol.res: is the input file too; the picture needs a file of its own\n"},
+      {{"-o", "out.res", "--svg", "out.res", "mol.res"},
+       "fragsort: out.res: is the output file too; the picture needs a file of its own\n"},
+      {{"-o", "out.res", "--svg", "nowhere/p.svg", "mol.res"},
+       "fragsort: nowhere/p.svg: cannot write: folder 'nowhere' does not exist\n"},
+      {{"-i", "--svg", "nowhere/p.svg", "mol.res"},
+       "fragsort: nowhere/p.svg: cannot write: folder 'nowhere' does not exist\n"},
   };
   for (const FaultCase& fault : cases) {
     const Scratch scratch;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "keep/keepsort.hpp"
 #include "model/inputerror.hpp"
 #include "quality/orderquality.hpp"
+#include "picture/picture.hpp"
 #include "records/units.hpp"
 
 namespace {
@@ -107,17 +110,45 @@ SortedFile sortshelx(std::string_view bytes, const Options& options) {
   return sorted;
 }
 
-void writeoutput(const Job& job, std::string_view text) {
-  if (!job.output || *job.output == kStandardInput) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      throw FileFault{"standard output", InputError(0, "cannot write")};
-    }
+// Standard output when there is no target or it is "-".
+void writeoutput(const std::optional<std::string>& target, const std::function<void(const ByteSink&)>& produce) {
+  if (!target || *target == kStandardInput) {
+    produce([](std::string_view bytes) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+        throw FileFault{"standard output", InputError(0, "cannot write")};
+      }
+    });
+    if (std::fflush(stdout) != 0) throw FileFault{"standard output", InputError(0, "cannot write")};
     return;
   }
   try {
-    writewhole(*job.output, text);
+    writewhole(*target, produce);
   } catch (const InputError& error) {
-    throw FileFault{*job.output, error};
+    throw FileFault{*target, error};
+  }
+}
+
+void writeoutput(const std::optional<std::string>& target, std::string_view text) {
+  writeoutput(target, [text](const ByteSink& sink) { sink(text); });
+}
+
+// The same file, or two names for one file that does not exist yet.
+bool sametarget(const std::string& a, const std::string& b) {
+  if (samefile(a, b)) return true;
+  std::error_code failed;
+  const auto first = std::filesystem::weakly_canonical(a, failed);
+  if (failed) return a == b;
+  const auto second = std::filesystem::weakly_canonical(b, failed);
+  return failed ? a == b : first == second;
+}
+
+void refusepictureover(const Job& job, const std::string& svg) {
+  if (svg == kStandardInput) return;
+  if (job.input != kStandardInput && sametarget(job.input, svg)) {
+    throw FileFault{svg, InputError(0, "is the input file too; the picture needs a file of its own")};
+  }
+  if (job.output && *job.output != kStandardInput && sametarget(*job.output, svg)) {
+    throw FileFault{svg, InputError(0, "is the output file too; the picture needs a file of its own")};
   }
 }
 
@@ -133,8 +164,18 @@ void printstats(const std::string& input, std::string_view bytes) {
   std::cout << input << ": " << quality.atoms << " atoms\n" << qualityreport(quality) << std::flush;
 }
 
+// Drawn and written before the sorted file, so that a picture that cannot be written leaves
+// every file as it was.
+void writepicture(const Job& job, const Options& options, const SortedFile& sorted) {
+  if (!options.svg) return;
+  PictureOptions picture;
+  picture.title = shownname(job.input, false);
+  writeoutput(options.svg, [&](const ByteSink& sink) { drawpicture(sorted.structure, picture, sink); });
+}
+
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
+  if (options.svg) refusepictureover(job, *options.svg);
   const std::string bytes = readinput(job.input);
   refusenontext(bytes);
   if (options.stats) {
@@ -142,7 +183,8 @@ void runjob(const Job& job, const Options& options) {
     return;
   }
   SortedFile sorted = sortshelx(bytes, options);
-  writeoutput(job, sorted.text);
+  writepicture(job, options, sorted);
+  writeoutput(job.output, sorted.text);
   const std::string input = shownname(job.input, false);
   if (options.quiet) {
     // Quiet drops the report, not what went other than asked.
@@ -151,7 +193,9 @@ void runjob(const Job& job, const Options& options) {
     return;
   }
   const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
-  std::cerr << report(input, shown, sorted, options.list) << std::flush;
+  std::cerr << report(input, shown, sorted, options.list);
+  if (options.svg) std::cerr << "picture written to " << shownname(*options.svg, true) << '\n';
+  std::cerr << std::flush;
 }
 
 void fail(const std::string& file, const InputError& error) {

@@ -19,6 +19,7 @@ constexpr const char* kFooter =
     "  fragsort structure.res > sorted.res\n"
     "  fragsort -o sorted.res -s C1 structure.res\n"
     "  fragsort -i *.res\n"
+    "  fragsort -o sorted.res --svg sorted.svg structure.res\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read, written or sorted, 2 on a usage error.";
 
@@ -46,7 +47,20 @@ void describe(CLI::App& app, Options& options) {
   app.add_flag("--stats", options.stats,
                "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
                "their parents, disorder in blocks, rings in sequence); nothing is written");
+  app.add_option("--svg", options.svg, "Also draw the sorted structure as an SVG picture into FILE")
+      ->option_text("FILE");
   app.footer(kFooter);
+}
+
+// The picture shows the default format's order of one file, and shares standard output with
+// nothing.
+std::optional<std::string> pictureconflict(const Options& options) {
+  if (!options.svg) return std::nullopt;
+  if (options.classic) return "--svg and --classic exclude each other";
+  if (options.inputs.size() > 1) return "--svg takes one INPUT";
+  const bool sortedtostdout = !options.inplace && (!options.output || *options.output == "-");
+  if (*options.svg == "-" && sortedtostdout) return "--svg - and the sorted file cannot both go to standard output";
+  return std::nullopt;
 }
 
 // What the parser lets through but does not make sense together.
@@ -62,7 +76,7 @@ std::optional<std::string> conflict(const Options& options) {
   } else if (options.inputs.size() > 1) {
     return "one INPUT at a time, or several with --in-place";
   }
-  return std::nullopt;
+  return pictureconflict(options);
 }
 
 int usageerror(std::ostream& err, const std::string& what) {

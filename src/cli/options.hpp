@@ -17,6 +17,7 @@ struct Options {
   bool quiet = false;
   bool inputfragmentorder = false;  // --fragment-order input
   bool stats = false;               // figures of the file's own order, nothing written
+  std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or

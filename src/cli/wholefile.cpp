@@ -103,15 +103,21 @@ void refuseunwritable(const fs::path& target) {
 }  // namespace
 
 void writewhole(const std::string& target, std::string_view bytes) {
+  writewhole(target, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void writewhole(const std::string& target, const std::function<void(const ByteSink&)>& produce) {
   const fs::path path = realtarget(target);
   refuseunwritable(path);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + path.filename().string() + ".fragsort-XXXXXX")).string();
+  std::string hidden = ".";
+  hidden.append(path.filename().string()).append(".fragsort-XXXXXX");
+  std::string temporary = (folder / hidden).string();
   const int fd = mkstemp(temporary.data());
   if (fd < 0) throw InputError(0, cannotwrite(errno, folder));
   PendingFile pendingfile(temporary);
   try {
-    writeall(fd, bytes, folder);
+    produce([&](std::string_view bytes) { writeall(fd, bytes, folder); });
     if (fchmod(fd, modefor(path)) != 0) throw InputError(0, cannotwrite(errno, folder));
   } catch (...) {
     close(fd);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -36,6 +37,13 @@ Scratch::~Scratch() {
 void Scratch::put(const std::string& name, std::string_view bytes) const { writefile(dir_ / name, bytes); }
 std::string Scratch::get(const std::string& name) const { return readfile(dir_ / name); }
 bool Scratch::has(const std::string& name) const { return fs::exists(dir_ / name); }
+
+std::vector<std::string> filesin(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string readfile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -41,4 +41,6 @@ RunResult runcommand(const Scratch& scratch, const std::vector<std::string>& arg
                      std::string_view input = {}, const std::function<void()>& inchild = {});
 
 std::string readfile(const std::filesystem::path& path);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> filesin(const std::filesystem::path& dir);
 void writefile(const std::filesystem::path& path, std::string_view bytes);
