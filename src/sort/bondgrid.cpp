@@ -11,7 +11,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "sort/bondtest.hpp"
+#include "model/bondtest.hpp"
 
 namespace {
 constexpr double kSmallestEdge = 2.002;
