@@ -1,0 +1,315 @@
+// Every atom near the cell is searched from its place as listed, against the images of all
+// atoms under every operation, brought into the cell and held in one periodic grid: a bond to
+// an image that stands across the cell's edge is met through the grid's wrap, whose whole cells
+// become the image's lattice translation. The grid only proposes candidates, with a margin for
+// rounding; each is then decided by the exact single-precision test on the coordinates as
+// listed and the image formed from them, so that the pairs of atoms as listed come out as the
+// table's own test gives them. Each pair of atoms is decided once, from the lower index (an
+// atom and its own image from the lower of the two transforms), and written at both ends.
+#include "symmetry/symmetrybonds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "model/bondtest.hpp"
+#include "symmetry/imagegrid.hpp"
+
+namespace {
+
+// Beyond the longest bond, for the rounding of float coordinates: a fixed part and a part
+// that grows with the size of the coordinates.
+constexpr double kMargin = 0.01;
+constexpr double kRoundingPerAngstrom = 1.0e-5;
+// An atom this many cells or more from the origin is bonded only as listed, and one this far
+// in Å or more is tested against every atom, as the table's grid does.
+constexpr float kNearCells = 1000.0f;
+constexpr float kGridReach = 1.0e6f;
+// The grid's reach does not grow beyond this, whatever radii it is given.
+constexpr double kLongestSearched = 100.0;
+
+bool finite(const Point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+bool within(const Point& p, float reach) {
+  return finite(p) && std::fabs(p[0]) < reach && std::fabs(p[1]) < reach && std::fabs(p[2]) < reach;
+}
+
+// A cell with a volume, whose matrix can be inverted.
+bool usable(const CellMatrix& a) {
+  for (const auto& row : a) {
+    for (const float v : row) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return a[0][0] > 0.0f && a[1][1] > 0.0f && a[2][2] > 0.0f;
+}
+
+CellMatrix unitmatrix() { return CellMatrix{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}; }
+
+// The longest bond the radii allow: the sum of the largest radii, or the magnitude of the
+// smallest ones' sum. Radii that are not numbers make no bond.
+double longestbond(std::span<const float> radius) {
+  float largest = -std::numeric_limits<float>::infinity();
+  float smallest = std::numeric_limits<float>::infinity();
+  for (const float r : radius) {
+    if (r > largest) largest = r;
+    if (r < smallest) smallest = r;
+  }
+  const double allowance = kRadiusAllowance;
+  return std::max({0.0, 2.0 * largest + allowance, -(2.0 * smallest + allowance)});
+}
+
+std::vector<gemmi::Op> withidentityfirst(std::span<const gemmi::Op> operations) {
+  std::vector<gemmi::Op> all{gemmi::Op::identity()};
+  for (gemmi::Op op : operations) {
+    op.wrap();
+    if (std::find(all.begin(), all.end(), op) == all.end()) all.push_back(op);
+  }
+  return all;
+}
+
+Frame cellframe(const CellMatrix& a) {
+  Frame frame{};
+  for (size_t r = 0; r < 3; ++r) {
+    for (size_t c = 0; c < 3; ++c) frame[r][c] = a[r][c];
+  }
+  return frame;
+}
+
+bool identityop(const gemmi::Op& op) { return op == gemmi::Op::identity(); }
+
+gemmi::Op translated(gemmi::Op op, const std::array<int32_t, 3>& cells) {
+  for (size_t k = 0; k < 3; ++k) op.tran[k] += cells[k] * gemmi::Op::DEN;
+  return op;
+}
+
+}  // namespace
+
+// Gathers the pairs as they are decided and lays them out as the finished adjacency.
+class BondCollector {
+ public:
+  BondCollector(const SymmetryAtoms& atoms, const CellValues& cell, std::span<const gemmi::Op> operations);
+  SymmetryBonds finish();
+
+  void searchimages();
+  void searchlisted();
+
+ private:
+  bool bonded(int32_t i, int32_t j, const gemmi::Op& transform) const;
+  void decide(int32_t i, int32_t j, const gemmi::Op& transform);
+  int32_t idof(const gemmi::Op& transform);
+  double margin() const;
+
+  const SymmetryAtoms& atoms_;
+  std::vector<gemmi::Op> operations_;
+  SymmetryBonds out_;
+  size_t count_ = 0;
+  std::vector<uint8_t> gridded_;  // by atom: searched through the grid
+  double longest_ = 0.0;
+
+  struct Edge {
+    int32_t from, to, transform;
+  };
+  std::vector<Edge> edges_;
+  std::vector<gemmi::Op> table_{gemmi::Op::identity()};
+  std::unordered_map<gemmi::Op, int32_t> ids_{{gemmi::Op::identity(), 0}};
+};
+
+BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
+                             std::span<const gemmi::Op> operations)
+    : atoms_(atoms), operations_(withidentityfirst(operations)), count_(atoms.x.size()) {
+  const std::span<const float>* arrays[] = {&atoms.y, &atoms.z, &atoms.radius};
+  for (const auto* array : arrays) {
+    if (array->size() != count_) throw std::invalid_argument("symmetry bonds: arrays of different lengths");
+  }
+  if (atoms.part.size() != count_ || atoms.hydrogen.size() != count_) {
+    throw std::invalid_argument("symmetry bonds: arrays of different lengths");
+  }
+  longest_ = std::min(longestbond(atoms.radius), kLongestSearched);
+  out_.amat_ = cellread(cell) ? cellgeometry(cell).amat : unitmatrix();
+  out_.periodic_ = cellread(cell) && usable(out_.amat_) && ImageGrid::searchable(cellframe(out_.amat_), longest_);
+  out_.fractional_.resize(count_);
+  out_.listed_.resize(count_);
+  for (size_t a = 0; a < count_; ++a) {
+    out_.fractional_[a] = {atoms.x[a], atoms.y[a], atoms.z[a]};
+    out_.listed_[a] = transformpoint(out_.amat_, atoms.x[a], atoms.y[a], atoms.z[a]);
+  }
+  gridded_.assign(count_, 0);
+  for (size_t a = 0; a < count_; ++a) {
+    const bool nearcell = !out_.periodic_ || within(out_.fractional_[a], kNearCells);
+    gridded_[a] = nearcell && within(out_.listed_[a], kGridReach) ? 1 : 0;
+  }
+}
+
+// Float coordinates stray by a few units in their last place: allowed for at the size of the
+// largest coordinates searched.
+double BondCollector::margin() const {
+  double largest = 0.0;
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] == 0) continue;
+    for (const float v : out_.listed_[a]) largest = std::max(largest, static_cast<double>(std::fabs(v)));
+  }
+  double scale = 0.0;
+  for (const auto& row : out_.amat_) {
+    for (const float v : row) scale = std::max(scale, static_cast<double>(std::fabs(v)));
+  }
+  // An image stands within a bond of its atom's place, and a cell's size from the origin.
+  return kMargin + kRoundingPerAngstrom * (largest + 3.0 * scale + longest_);
+}
+
+bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op& transform) const {
+  const auto a = static_cast<size_t>(i);
+  const auto b = static_cast<size_t>(j);
+  if (atoms_.hydrogen[a] != 0 && atoms_.hydrogen[b] != 0) return false;
+  const int32_t pa = atoms_.part[a];
+  const int32_t pb = atoms_.part[b];
+  if (pa != 0 && pb != 0 && pa != pb) return false;
+  const bool aslisted = identityop(transform);
+  if (!aslisted && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
+  const Point image = aslisted ? out_.listed_[b] : imagecartesian(out_.amat_, Placement::of(transform), out_.fractional_[b]);
+  const Point& here = out_.listed_[a];
+  const float d2 = squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]);
+  if (i == j && d2 < kSameSite * kSameSite) return false;
+  const float reach = atoms_.radius[a] + atoms_.radius[b] + kRadiusAllowance;
+  return d2 < reach * reach;
+}
+
+int32_t BondCollector::idof(const gemmi::Op& transform) {
+  if (identityop(transform)) return 0;
+  const auto [at, added] = ids_.try_emplace(transform, static_cast<int32_t>(table_.size()));
+  if (added) table_.push_back(transform);
+  return at->second;
+}
+
+// From the lower index only; an atom and its own image from the lower of the two transforms.
+void BondCollector::decide(int32_t i, int32_t j, const gemmi::Op& transform) {
+  if (i == j && identityop(transform)) return;
+  const gemmi::Op back = identityop(transform) ? transform : transform.inverse();
+  if (i == j && back < transform) return;
+  if (!bonded(i, j, transform)) return;
+  edges_.push_back({i, j, idof(transform)});
+  if (i != j || !(back == transform)) edges_.push_back({j, i, idof(back)});
+}
+
+void BondCollector::searchimages() {
+  std::vector<GridImage> images;
+  std::vector<int32_t> listedimage(count_, -1);
+  const size_t operations = out_.periodic_ ? operations_.size() : 1;
+  Frame frame = out_.periodic_ ? cellframe(out_.amat_) : Frame{};
+  // A bounded grid over the atoms as listed: their box, with room so that no fraction reaches 1.
+  std::array<double, 3> low{0.0, 0.0, 0.0}, size{1.0, 1.0, 1.0};
+  if (!out_.periodic_) {
+    std::array<double, 3> high{0.0, 0.0, 0.0};
+    bool any = false;
+    for (size_t a = 0; a < count_; ++a) {
+      if (gridded_[a] == 0) continue;
+      for (size_t k = 0; k < 3; ++k) {
+        const double v = out_.listed_[a][k];
+        low[k] = any ? std::min(low[k], v) : v;
+        high[k] = any ? std::max(high[k], v) : v;
+      }
+      any = true;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+      size[k] = (high[k] - low[k]) * (1.0 + 1.0e-6) + 1.0;
+      frame[k][k] = size[k];
+    }
+  }
+  images.reserve(count_ * operations);
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] == 0) continue;
+    const Point& f = out_.fractional_[a];
+    for (size_t o = 0; o < operations; ++o) {
+      GridImage image;
+      image.atom = static_cast<int32_t>(a);
+      image.operation = static_cast<int32_t>(o);
+      if (o == 0) listedimage[a] = static_cast<int32_t>(images.size());
+      if (!out_.periodic_) {
+        for (size_t k = 0; k < 3; ++k) image.fraction[k] = (out_.listed_[a][k] - low[k]) / size[k];
+        images.push_back(image);
+        continue;
+      }
+      const gemmi::Op& op = operations_[o];
+      for (size_t k = 0; k < 3; ++k) {
+        double v = op.tran[k] / static_cast<double>(gemmi::Op::DEN);
+        for (size_t c = 0; c < 3; ++c) v += op.rot[k][c] / static_cast<double>(gemmi::Op::DEN) * f[c];
+        double whole = std::floor(v);
+        double part = v - whole;
+        if (part >= 1.0) {
+          part = 0.0;
+          whole += 1.0;
+        }
+        image.fraction[k] = part;
+        image.shift[k] = static_cast<int32_t>(whole);
+      }
+      images.push_back(image);
+    }
+  }
+  const ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images);
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] == 0) continue;
+    const auto i = static_cast<int32_t>(a);
+    const GridImage& from = images[static_cast<size_t>(listedimage[a])];
+    grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
+      const GridImage& to = images[static_cast<size_t>(grid.imageat(slot))];
+      // The image's own shift is taken off, the searched atom's and the grid's wrap put on.
+      const std::array<int32_t, 3> lattice{cells[0] - to.shift[0] + from.shift[0], cells[1] - to.shift[1] + from.shift[1],
+                                           cells[2] - to.shift[2] + from.shift[2]};
+      decide(i, to.atom, translated(operations_[static_cast<size_t>(to.operation)], lattice));
+    });
+  }
+}
+
+// Atoms too far out for the grid meet every atom, as listed only.
+void BondCollector::searchlisted() {
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] != 0 || !finite(out_.listed_[a])) continue;
+    for (size_t b = 0; b < count_; ++b) {
+      if ((gridded_[b] == 0 && b <= a) || !finite(out_.listed_[b])) continue;
+      const auto i = static_cast<int32_t>(std::min(a, b));
+      const auto j = static_cast<int32_t>(std::max(a, b));
+      decide(i, j, gemmi::Op::identity());
+    }
+  }
+}
+
+// The transforms in a fixed order, the identity first; each list ascending by partner, then
+// transform.
+SymmetryBonds BondCollector::finish() {
+  std::vector<int32_t> order(table_.size());
+  for (size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int32_t>(t);
+  std::sort(order.begin() + 1, order.end(), [&](int32_t p, int32_t q) {
+    return table_[static_cast<size_t>(p)] < table_[static_cast<size_t>(q)];
+  });
+  std::vector<int32_t> rank(table_.size());
+  out_.transforms_.resize(table_.size());
+  for (size_t r = 0; r < order.size(); ++r) {
+    rank[static_cast<size_t>(order[r])] = static_cast<int32_t>(r);
+    out_.transforms_[r] = table_[static_cast<size_t>(order[r])];
+  }
+  out_.start_.assign(count_ + 1, 0);
+  for (const Edge& e : edges_) ++out_.start_[static_cast<size_t>(e.from) + 1];
+  for (size_t a = 1; a <= count_; ++a) out_.start_[a] += out_.start_[a - 1];
+  out_.bonds_.resize(edges_.size());
+  std::vector<int32_t> next(out_.start_.begin(), out_.start_.end() - 1);
+  for (const Edge& e : edges_) {
+    out_.bonds_[static_cast<size_t>(next[static_cast<size_t>(e.from)]++)] = {e.to, rank[static_cast<size_t>(e.transform)]};
+  }
+  for (size_t a = 0; a < count_; ++a) {
+    std::sort(out_.bonds_.begin() + out_.start_[a], out_.bonds_.begin() + out_.start_[a + 1],
+              [](const SymmetryBond& p, const SymmetryBond& q) {
+                return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
+              });
+  }
+  return std::move(out_);
+}
+
+SymmetryBonds SymmetryBonds::find(const SymmetryAtoms& atoms, const CellValues& cell,
+                                  std::span<const gemmi::Op> operations) {
+  BondCollector collector(atoms, cell, operations);
+  collector.searchimages();
+  collector.searchlisted();
+  return collector.finish();
+}
