@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 
 #include "model/bondtest.hpp"
@@ -101,6 +102,8 @@ class BondCollector {
   void decide(int32_t i, int32_t j, const gemmi::Op& transform);
   int32_t idof(const gemmi::Op& transform);
   double margin() const;
+  Point imageof(int32_t atom, const gemmi::Op& transform) const;
+  void dropsameimages(const std::vector<int32_t>& order);
 
   const SymmetryAtoms& atoms_;
   std::vector<gemmi::Op> operations_;
@@ -168,7 +171,7 @@ bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op& transform) con
   if (pa != 0 && pb != 0 && pa != pb) return false;
   const bool aslisted = identityop(transform);
   if (!aslisted && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
-  const Point image = aslisted ? out_.listed_[b] : imagecartesian(out_.amat_, Placement::of(transform), out_.fractional_[b]);
+  const Point image = aslisted ? out_.listed_[b] : imageof(j, transform);
   const Point& here = out_.listed_[a];
   const float d2 = squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]);
   if (i == j && d2 < kSameSite * kSameSite) return false;
@@ -276,7 +279,8 @@ void BondCollector::searchlisted() {
 }
 
 // The transforms in a fixed order, the identity first; each list ascending by partner, then
-// transform.
+// transform, with one entry per image: an atom on a special position is brought to the same
+// place by several transforms, of which the first is kept.
 SymmetryBonds BondCollector::finish() {
   std::vector<int32_t> order(table_.size());
   for (size_t t = 0; t < order.size(); ++t) order[t] = static_cast<int32_t>(t);
@@ -284,26 +288,55 @@ SymmetryBonds BondCollector::finish() {
     return table_[static_cast<size_t>(p)] < table_[static_cast<size_t>(q)];
   });
   std::vector<int32_t> rank(table_.size());
-  out_.transforms_.resize(table_.size());
-  for (size_t r = 0; r < order.size(); ++r) {
-    rank[static_cast<size_t>(order[r])] = static_cast<int32_t>(r);
-    out_.transforms_[r] = table_[static_cast<size_t>(order[r])];
+  for (size_t r = 0; r < order.size(); ++r) rank[static_cast<size_t>(order[r])] = static_cast<int32_t>(r);
+  for (Edge& e : edges_) e.transform = rank[static_cast<size_t>(e.transform)];
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& p, const Edge& q) {
+    return std::tie(p.from, p.to, p.transform) < std::tie(q.from, q.to, q.transform);
+  });
+  dropsameimages(order);
+  // Only the transforms still in use stay in the table, in their order.
+  std::vector<int32_t> kept(table_.size(), -1);
+  for (const Edge& e : edges_) kept[static_cast<size_t>(e.transform)] = 0;
+  kept[0] = 0;
+  for (size_t r = 0; r < kept.size(); ++r) {
+    if (kept[r] < 0) continue;
+    kept[r] = static_cast<int32_t>(out_.transforms_.size());
+    out_.transforms_.push_back(table_[static_cast<size_t>(order[r])]);
   }
   out_.start_.assign(count_ + 1, 0);
-  for (const Edge& e : edges_) ++out_.start_[static_cast<size_t>(e.from) + 1];
-  for (size_t a = 1; a <= count_; ++a) out_.start_[a] += out_.start_[a - 1];
-  out_.bonds_.resize(edges_.size());
-  std::vector<int32_t> next(out_.start_.begin(), out_.start_.end() - 1);
+  out_.bonds_.reserve(edges_.size());
   for (const Edge& e : edges_) {
-    out_.bonds_[static_cast<size_t>(next[static_cast<size_t>(e.from)]++)] = {e.to, rank[static_cast<size_t>(e.transform)]};
+    ++out_.start_[static_cast<size_t>(e.from) + 1];
+    out_.bonds_.push_back({e.to, kept[static_cast<size_t>(e.transform)]});
   }
-  for (size_t a = 0; a < count_; ++a) {
-    std::sort(out_.bonds_.begin() + out_.start_[a], out_.bonds_.begin() + out_.start_[a + 1],
-              [](const SymmetryBond& p, const SymmetryBond& q) {
-                return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
-              });
-  }
+  for (size_t a = 1; a <= count_; ++a) out_.start_[a] += out_.start_[a - 1];
   return std::move(out_);
+}
+
+// Within each run of one atom's bonds to one partner (sorted, `order` giving each rank's
+// transform), an image that stands where an earlier one does is the same image.
+void BondCollector::dropsameimages(const std::vector<int32_t>& order) {
+  size_t write = 0;
+  for (size_t run = 0; run < edges_.size();) {
+    size_t end = run + 1;
+    while (end < edges_.size() && edges_[end].from == edges_[run].from && edges_[end].to == edges_[run].to) ++end;
+    std::vector<Point> places;
+    for (size_t e = run; e < end; ++e) {
+      const Point place = end - run == 1 ? Point{} : imageof(edges_[e].to, table_[static_cast<size_t>(order[static_cast<size_t>(edges_[e].transform)])]);
+      const bool seen = std::any_of(places.begin(), places.end(), [&](const Point& p) {
+        return squareddistance(p[0], p[1], p[2], place[0], place[1], place[2]) < kSameSite * kSameSite;
+      });
+      if (seen) continue;
+      places.push_back(place);
+      edges_[write++] = edges_[e];
+    }
+    run = end;
+  }
+  edges_.resize(write);
+}
+
+Point BondCollector::imageof(int32_t atom, const gemmi::Op& transform) const {
+  return imagecartesian(out_.amat_, Placement::of(transform), out_.fractional_[static_cast<size_t>(atom)]);
 }
 
 SymmetryBonds SymmetryBonds::find(const SymmetryAtoms& atoms, const CellValues& cell,

@@ -71,6 +71,17 @@ gemmi::Op inverted(const gemmi::Op& op) {
   return gemmi::Op{op.negated_rot(), {-op.tran[0], -op.tran[1], -op.tran[2]}}.wrap();
 }
 
+// Pure translations written as SYMM lines join the centring vectors: their sums are too.
+void closecentring(std::vector<gemmi::Op::Tran>& vectors) {
+  for (size_t i = 0; i < vectors.size(); ++i) {
+    for (size_t j = 0; j <= i; ++j) {
+      gemmi::Op::Tran sum{};
+      for (size_t k = 0; k < 3; ++k) sum[k] = (vectors[i][k] + vectors[j][k]) % kDen;
+      if (std::find(vectors.begin(), vectors.end(), sum) == vectors.end()) vectors.push_back(sum);
+    }
+  }
+}
+
 char centring(Lattice lattice) {
   constexpr std::array<char, 7> kCentrings{'P', 'I', 'R', 'F', 'A', 'B', 'C'};
   const int32_t n = std::abs(lattice.n);
@@ -108,6 +119,7 @@ gemmi::GroupOps groupops(std::span<const SymmText> symm, Lattice lattice) {
     for (const gemmi::Op::Tran& shift : gemmi::centring_vectors(type)) all.push_back(op.add_centering(shift));
   }
   gemmi::GroupOps group = gemmi::split_centering_vectors(all);
+  closecentring(group.cen_ops);
   try {
     group.add_missing_elements();
   } catch (const std::exception&) {
