@@ -102,7 +102,9 @@ def bonded_pairs(cell, operations, atoms):
     orth = np.array(cell.orthogonalization_matrix.tolist())
     reciprocal = np.linalg.inv(orth)
     longest = 2 * radius.max() + 0.5
-    span = [int(math.ceil(longest * np.linalg.norm(reciprocal[k]))) + 1 for k in range(3)]
+    # The fraction along axis k changes by at most longest * |a*_k| within a bond; the nearest
+    # image by fractions leaves at most 0.5 more.
+    span = [int(math.floor(longest * np.linalg.norm(reciprocal[k]) + 0.5)) for k in range(3)]
     bonded = np.zeros((n, n), dtype=bool)
     near = []
     for first in range(0, n, ROWS):
