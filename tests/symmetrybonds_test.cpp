@@ -82,7 +82,13 @@ TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemOnGeneratedStruc
     const SymmetryStructure s = symmetrystructure(randomstructure(setting.cell, setting.symmetry, setting.atoms, seed++));
     const SymmetryBonds bonds = s.bonds();
     ASSERT_TRUE(bonds.periodic()) << setting.cell;
-    EXPECT_EQ(listedbonds(bonds), tablebonds(s)) << setting.cell;
+    const AtomPairs table = tablebonds(s);
+    EXPECT_EQ(listedbonds(bonds), table) << setting.cell;
+    // Without symmetry: those bonds and no others.
+    const SymmetryBonds aslisted = SymmetryBonds::aslisted(s.atoms.view(), s.file.cell);
+    EXPECT_FALSE(aslisted.periodic());
+    EXPECT_EQ(aslisted.transforms().size(), 1u);
+    EXPECT_EQ(listedbonds(aslisted), table) << setting.cell;
   }
 }
 
@@ -97,7 +103,9 @@ TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemInEverySample) {
       std::printf("  %s: not read (%s)\n", name.c_str(), error.what());
       continue;
     }
-    EXPECT_EQ(listedbonds(s->bonds()), tablebonds(*s)) << name;
+    const AtomPairs table = tablebonds(*s);
+    EXPECT_EQ(listedbonds(s->bonds()), table) << name;
+    EXPECT_EQ(listedbonds(SymmetryBonds::aslisted(s->atoms.view(), s->file.cell)), table) << name;
     ++compared;
   }
   EXPECT_GT(compared, 30);

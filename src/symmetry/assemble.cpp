@@ -33,7 +33,8 @@ Assembled assemble(const SymmetryBonds& bonds, std::span<const int32_t> fragment
       if (to < 0 || placed[static_cast<size_t>(to)] != 0) continue;
       const auto t = static_cast<size_t>(to);
       placed[t] = 1;
-      out.placement[t] = compose(out.placement[from], Placement::of(bonds.transform(bond.transform)));
+      out.placement[t] = bond.transform == 0 ? out.placement[from]
+                                             : compose(out.placement[from], Placement::of(bonds.transform(bond.transform)));
       out.position[t] = imagecartesian(bonds.amat(), out.placement[t], bonds.fractional(bond.partner));
       queue.push_back(to);
     }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kCellsPerImage = 2.0;
 constexpr double kFewestCells = 64.0;
-constexpr double kMostWidths = 8.0;
 
 // The length of each row of the inverse of the upper triangular `frame`: how many grid
 // fractions one Å spans across each pair of axes.
@@ -27,27 +26,33 @@ std::array<double, 3> acrossperangstrom(const Frame& m) {
 
 bool ImageGrid::searchable(const Frame& frame, double reach) {
   const std::array<double, 3> across = acrossperangstrom(frame);
-  return std::all_of(across.begin(), across.end(), [&](double a) { return std::isfinite(a) && reach * a <= kMostWidths; });
+  return std::all_of(across.begin(), across.end(), [&](double a) { return std::isfinite(a) && reach * a <= kMostSpan; });
 }
 
-ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, const std::vector<GridImage>& images)
+ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, size_t images,
+                     const std::vector<GridImage>& targets)
     : frame_(frame), periodic_(periodic), reach2_(static_cast<float>(reach * reach)) {
   const std::array<double, 3> across = acrossperangstrom(frame);
   std::array<double, 3> wanted{};
   for (size_t k = 0; k < 3; ++k) wanted[k] = std::clamp(std::floor(1.0 / (reach * across[k])), 1.0, 1.0e6);
-  const double limit = kCellsPerImage * static_cast<double>(images.size()) + kFewestCells;
+  const double limit = kCellsPerImage * static_cast<double>(images) + kFewestCells;
   const double cells = wanted[0] * wanted[1] * wanted[2];
   const double thinning = cells > limit ? std::cbrt(cells / limit) : 1.0;
   for (size_t k = 0; k < 3; ++k) {
     cells_[k] = static_cast<int32_t>(std::max(1.0, std::floor(wanted[k] / thinning)));
-    span_[k] = static_cast<int32_t>(std::ceil(reach * across[k] * cells_[k]));
+    // A bounded grid of one cell along an axis is searched whole with a span of one.
+    const double span = std::ceil(reach * across[k] * cells_[k]);
+    span_[k] = static_cast<int32_t>(std::min(span, periodic ? static_cast<double>(kMostSpan) : 1.0 * cells_[k]));
   }
-  const auto total = static_cast<size_t>(cells_[0]) * static_cast<size_t>(cells_[1]) * static_cast<size_t>(cells_[2]);
+  markreached(targets);
+}
+
+void ImageGrid::hold(const std::vector<GridImage>& images) {
+  const size_t total = reached_.size();
   std::vector<int32_t> cellofimage(images.size());
   first_.assign(total + 1, 0);
   for (size_t i = 0; i < images.size(); ++i) {
-    const std::array<int32_t, 3> c = cellof(images[i].fraction);
-    cellofimage[i] = (c[2] * cells_[1] + c[1]) * cells_[0] + c[0];
+    cellofimage[i] = cellindex(cellof(images[i].fraction));
     ++first_[static_cast<size_t>(cellofimage[i]) + 1];
   }
   for (size_t c = 1; c <= total; ++c) first_[c] += first_[c - 1];
@@ -68,12 +73,35 @@ ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, const std:
   }
 }
 
-std::array<int32_t, 3> ImageGrid::cellof(const std::array<double, 3>& fraction) const {
-  std::array<int32_t, 3> c{};
-  for (size_t k = 0; k < 3; ++k) {
-    c[k] = static_cast<int32_t>(std::clamp(fraction[k] * cells_[k], 0.0, cells_[k] - 1.0));
+// The cells holding targets, widened by the search's span along each axis in turn (round the
+// lattice when periodic).
+void ImageGrid::markreached(const std::vector<GridImage>& targets) {
+  const auto total = static_cast<size_t>(cells_[0]) * static_cast<size_t>(cells_[1]) * static_cast<size_t>(cells_[2]);
+  std::vector<uint8_t> mark(total, 0);
+  for (const GridImage& target : targets) mark[static_cast<size_t>(cellindex(cellof(target.fraction)))] = 1;
+  std::vector<uint8_t> widened(total, 0);
+  for (size_t axis = 0; axis < 3; ++axis) {
+    std::fill(widened.begin(), widened.end(), 0);
+    const int32_t n = cells_[axis];
+    for (int32_t c = 0; c < cells_[2]; ++c) {
+      for (int32_t b = 0; b < cells_[1]; ++b) {
+        for (int32_t a = 0; a < cells_[0]; ++a) {
+          std::array<int32_t, 3> at{a, b, c};
+          if (mark[static_cast<size_t>(cellindex(at))] == 0) continue;
+          const int32_t home = at[axis];
+          for (int32_t d = -std::min(span_[axis], n); d <= std::min(span_[axis], n); ++d) {
+            int32_t to = home + d;
+            if (!periodic_ && (to < 0 || to >= n)) continue;
+            to = (to % n + n) % n;
+            at[axis] = to;
+            widened[static_cast<size_t>(cellindex(at))] = 1;
+          }
+        }
+      }
+    }
+    std::swap(mark, widened);
   }
-  return c;
+  reached_ = std::move(mark);
 }
 
 std::array<float, 3> ImageGrid::position(const std::array<double, 3>& f) const {

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <tuple>
 #include <unordered_map>
 
 #include "model/bondtest.hpp"
@@ -71,6 +70,8 @@ std::vector<gemmi::Op> withidentityfirst(std::span<const gemmi::Op> operations) 
   return all;
 }
 
+using Seitz = std::array<std::array<double, 4>, 4>;
+
 Frame cellframe(const CellMatrix& a) {
   Frame frame{};
   for (size_t r = 0; r < 3; ++r) {
@@ -78,8 +79,6 @@ Frame cellframe(const CellMatrix& a) {
   }
   return frame;
 }
-
-bool identityop(const gemmi::Op& op) { return op == gemmi::Op::identity(); }
 
 gemmi::Op translated(gemmi::Op op, const std::array<int32_t, 3>& cells) {
   for (size_t k = 0; k < 3; ++k) op.tran[k] += cells[k] * gemmi::Op::DEN;
@@ -91,15 +90,19 @@ gemmi::Op translated(gemmi::Op op, const std::array<int32_t, 3>& cells) {
 // Gathers the pairs as they are decided and lays them out as the finished adjacency.
 class BondCollector {
  public:
-  BondCollector(const SymmetryAtoms& atoms, const CellValues& cell, std::span<const gemmi::Op> operations);
+  // `images`: search the images through the operations and the lattice, when the cell allows.
+  BondCollector(const SymmetryAtoms& atoms, const CellValues& cell, std::span<const gemmi::Op> operations, bool images);
   SymmetryBonds finish();
 
   void searchimages();
   void searchlisted();
 
  private:
-  bool bonded(int32_t i, int32_t j, const gemmi::Op& transform) const;
-  void decide(int32_t i, int32_t j, const gemmi::Op& transform);
+  GridImage imageunder(size_t a, size_t o) const;
+  Frame listedbox(std::array<double, 3>& low, std::array<double, 3>& size) const;
+  bool bonded(int32_t i, int32_t j, const gemmi::Op* transform) const;  // nullptr: as listed
+  void decidelisted(int32_t i, int32_t j);
+  void decideimage(int32_t i, int32_t j, const gemmi::Op& transform);
   int32_t idof(const gemmi::Op& transform);
   double margin() const;
   Point imageof(int32_t atom, const gemmi::Op& transform) const;
@@ -107,6 +110,7 @@ class BondCollector {
 
   const SymmetryAtoms& atoms_;
   std::vector<gemmi::Op> operations_;
+  std::vector<Seitz> seitz_;  // the operations as real matrices
   SymmetryBonds out_;
   size_t count_ = 0;
   std::vector<uint8_t> gridded_;  // by atom: searched through the grid
@@ -115,14 +119,15 @@ class BondCollector {
   struct Edge {
     int32_t from, to, transform;
   };
-  std::vector<Edge> edges_;
-  std::vector<gemmi::Op> table_{gemmi::Op::identity()};
+  std::vector<Edge> edges_;  // both ends of every bond
+  std::vector<gemmi::Op> table_{gemmi::Op::identity()};  // by id; the identity is 0
   std::unordered_map<gemmi::Op, int32_t> ids_{{gemmi::Op::identity(), 0}};
 };
 
 BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
-                             std::span<const gemmi::Op> operations)
+                             std::span<const gemmi::Op> operations, bool images)
     : atoms_(atoms), operations_(withidentityfirst(operations)), count_(atoms.x.size()) {
+  for (const gemmi::Op& op : operations_) seitz_.push_back(op.float_seitz());
   const std::span<const float>* arrays[] = {&atoms.y, &atoms.z, &atoms.radius};
   for (const auto* array : arrays) {
     if (array->size() != count_) throw std::invalid_argument("symmetry bonds: arrays of different lengths");
@@ -132,7 +137,7 @@ BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
   }
   longest_ = std::min(longestbond(atoms.radius), kLongestSearched);
   out_.amat_ = cellread(cell) ? cellgeometry(cell).amat : unitmatrix();
-  out_.periodic_ = cellread(cell) && usable(out_.amat_) && ImageGrid::searchable(cellframe(out_.amat_), longest_);
+  out_.periodic_ = images && cellread(cell) && usable(out_.amat_) && ImageGrid::searchable(cellframe(out_.amat_), longest_);
   out_.fractional_.resize(count_);
   out_.listed_.resize(count_);
   for (size_t a = 0; a < count_; ++a) {
@@ -162,16 +167,16 @@ double BondCollector::margin() const {
   return kMargin + kRoundingPerAngstrom * (largest + 3.0 * scale + longest_);
 }
 
-bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op& transform) const {
+// The rules, then the exact test on the coordinates as listed and the image formed from them.
+bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op* transform) const {
   const auto a = static_cast<size_t>(i);
   const auto b = static_cast<size_t>(j);
   if (atoms_.hydrogen[a] != 0 && atoms_.hydrogen[b] != 0) return false;
   const int32_t pa = atoms_.part[a];
   const int32_t pb = atoms_.part[b];
   if (pa != 0 && pb != 0 && pa != pb) return false;
-  const bool aslisted = identityop(transform);
-  if (!aslisted && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
-  const Point image = aslisted ? out_.listed_[b] : imageof(j, transform);
+  if (transform != nullptr && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
+  const Point image = transform == nullptr ? out_.listed_[b] : imageof(j, *transform);
   const Point& here = out_.listed_[a];
   const float d2 = squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]);
   if (i == j && d2 < kSameSite * kSameSite) return false;
@@ -180,77 +185,55 @@ bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op& transform) con
 }
 
 int32_t BondCollector::idof(const gemmi::Op& transform) {
-  if (identityop(transform)) return 0;
   const auto [at, added] = ids_.try_emplace(transform, static_cast<int32_t>(table_.size()));
   if (added) table_.push_back(transform);
   return at->second;
 }
 
-// From the lower index only; an atom and its own image from the lower of the two transforms.
-void BondCollector::decide(int32_t i, int32_t j, const gemmi::Op& transform) {
-  if (i == j && identityop(transform)) return;
-  const gemmi::Op back = identityop(transform) ? transform : transform.inverse();
+// Two atoms as listed, i below j.
+void BondCollector::decidelisted(int32_t i, int32_t j) {
+  if (i == j || !bonded(i, j, nullptr)) return;
+  edges_.push_back({i, j, 0});
+  edges_.push_back({j, i, 0});
+}
+
+// An atom and an image other than the atom as listed, from the lower index only; an atom and
+// its own image from the lower of the two transforms.
+void BondCollector::decideimage(int32_t i, int32_t j, const gemmi::Op& transform) {
+  const gemmi::Op back = transform.inverse();
   if (i == j && back < transform) return;
-  if (!bonded(i, j, transform)) return;
+  if (!bonded(i, j, &transform)) return;
   edges_.push_back({i, j, idof(transform)});
   if (i != j || !(back == transform)) edges_.push_back({j, i, idof(back)});
 }
 
+// The images of the gridded atoms: operation 0 (the atoms as listed) first, the others where a
+// search from an atom as listed can reach them.
 void BondCollector::searchimages() {
-  std::vector<GridImage> images;
-  std::vector<int32_t> listedimage(count_, -1);
   const size_t operations = out_.periodic_ ? operations_.size() : 1;
-  Frame frame = out_.periodic_ ? cellframe(out_.amat_) : Frame{};
-  // A bounded grid over the atoms as listed: their box, with room so that no fraction reaches 1.
   std::array<double, 3> low{0.0, 0.0, 0.0}, size{1.0, 1.0, 1.0};
-  if (!out_.periodic_) {
-    std::array<double, 3> high{0.0, 0.0, 0.0};
-    bool any = false;
-    for (size_t a = 0; a < count_; ++a) {
-      if (gridded_[a] == 0) continue;
-      for (size_t k = 0; k < 3; ++k) {
-        const double v = out_.listed_[a][k];
-        low[k] = any ? std::min(low[k], v) : v;
-        high[k] = any ? std::max(high[k], v) : v;
-      }
-      any = true;
-    }
-    for (size_t k = 0; k < 3; ++k) {
-      size[k] = (high[k] - low[k]) * (1.0 + 1.0e-6) + 1.0;
-      frame[k][k] = size[k];
-    }
-  }
-  images.reserve(count_ * operations);
+  const Frame frame = out_.periodic_ ? cellframe(out_.amat_) : listedbox(low, size);
+  std::vector<int32_t> listedimage(count_, -1);
+  std::vector<GridImage> images;
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
-    const Point& f = out_.fractional_[a];
-    for (size_t o = 0; o < operations; ++o) {
-      GridImage image;
-      image.atom = static_cast<int32_t>(a);
-      image.operation = static_cast<int32_t>(o);
-      if (o == 0) listedimage[a] = static_cast<int32_t>(images.size());
-      if (!out_.periodic_) {
-        for (size_t k = 0; k < 3; ++k) image.fraction[k] = (out_.listed_[a][k] - low[k]) / size[k];
-        images.push_back(image);
-        continue;
-      }
-      const gemmi::Op& op = operations_[o];
-      for (size_t k = 0; k < 3; ++k) {
-        double v = op.tran[k] / static_cast<double>(gemmi::Op::DEN);
-        for (size_t c = 0; c < 3; ++c) v += op.rot[k][c] / static_cast<double>(gemmi::Op::DEN) * f[c];
-        double whole = std::floor(v);
-        double part = v - whole;
-        if (part >= 1.0) {
-          part = 0.0;
-          whole += 1.0;
-        }
-        image.fraction[k] = part;
-        image.shift[k] = static_cast<int32_t>(whole);
-      }
-      images.push_back(image);
+    GridImage image;
+    image.atom = static_cast<int32_t>(a);
+    for (size_t k = 0; k < 3; ++k) image.fraction[k] = (out_.listed_[a][k] - low[k]) / size[k];
+    if (out_.periodic_) image = imageunder(a, 0);
+    listedimage[a] = static_cast<int32_t>(images.size());
+    images.push_back(image);
+  }
+  ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images.size() * operations, images);
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] == 0) continue;
+    for (size_t o = 1; o < operations; ++o) {
+      const GridImage image = imageunder(a, o);
+      if (grid.reached(image)) images.push_back(image);
     }
   }
-  const ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images);
+  grid.hold(images);
+  edges_.reserve(4 * count_);
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
     const auto i = static_cast<int32_t>(a);
@@ -260,9 +243,58 @@ void BondCollector::searchimages() {
       // The image's own shift is taken off, the searched atom's and the grid's wrap put on.
       const std::array<int32_t, 3> lattice{cells[0] - to.shift[0] + from.shift[0], cells[1] - to.shift[1] + from.shift[1],
                                            cells[2] - to.shift[2] + from.shift[2]};
-      decide(i, to.atom, translated(operations_[static_cast<size_t>(to.operation)], lattice));
+      if (to.operation == 0 && lattice == std::array<int32_t, 3>{0, 0, 0}) {
+        decidelisted(i, to.atom);
+      } else {
+        decideimage(i, to.atom, translated(operations_[static_cast<size_t>(to.operation)], lattice));
+      }
     });
   }
+}
+
+// The image of atom `a` under operation `o`, its fractions brought into [0, 1).
+GridImage BondCollector::imageunder(size_t a, size_t o) const {
+  const Point& f = out_.fractional_[a];
+  const Seitz& op = seitz_[o];
+  GridImage image;
+  image.atom = static_cast<int32_t>(a);
+  image.operation = static_cast<int32_t>(o);
+  for (size_t k = 0; k < 3; ++k) {
+    const double v = op[k][0] * f[0] + op[k][1] * f[1] + op[k][2] * f[2] + op[k][3];
+    // |v| stays below kNearCells + 1: the cast rounds toward zero exactly.
+    double whole = static_cast<double>(static_cast<int32_t>(v));
+    if (whole > v) whole -= 1.0;
+    double part = v - whole;
+    if (part >= 1.0) {
+      part = 0.0;
+      whole += 1.0;
+    }
+    image.fraction[k] = part;
+    image.shift[k] = static_cast<int32_t>(whole);
+  }
+  return image;
+}
+
+// A bounded frame over the gridded atoms as listed: their box, with room so that no fraction
+// reaches 1.
+Frame BondCollector::listedbox(std::array<double, 3>& low, std::array<double, 3>& size) const {
+  std::array<double, 3> high{0.0, 0.0, 0.0};
+  bool any = false;
+  for (size_t a = 0; a < count_; ++a) {
+    if (gridded_[a] == 0) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const double v = out_.listed_[a][k];
+      low[k] = any ? std::min(low[k], v) : v;
+      high[k] = any ? std::max(high[k], v) : v;
+    }
+    any = true;
+  }
+  Frame frame{};
+  for (size_t k = 0; k < 3; ++k) {
+    size[k] = (high[k] - low[k]) * (1.0 + 1.0e-6) + 1.0;
+    frame[k][k] = size[k];
+  }
+  return frame;
 }
 
 // Atoms too far out for the grid meet every atom, as listed only.
@@ -273,7 +305,7 @@ void BondCollector::searchlisted() {
       if ((gridded_[b] == 0 && b <= a) || !finite(out_.listed_[b])) continue;
       const auto i = static_cast<int32_t>(std::min(a, b));
       const auto j = static_cast<int32_t>(std::max(a, b));
-      decide(i, j, gemmi::Op::identity());
+      decidelisted(i, j);
     }
   }
 }
@@ -289,50 +321,66 @@ SymmetryBonds BondCollector::finish() {
   });
   std::vector<int32_t> rank(table_.size());
   for (size_t r = 0; r < order.size(); ++r) rank[static_cast<size_t>(order[r])] = static_cast<int32_t>(r);
-  for (Edge& e : edges_) e.transform = rank[static_cast<size_t>(e.transform)];
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& p, const Edge& q) {
-    return std::tie(p.from, p.to, p.transform) < std::tie(q.from, q.to, q.transform);
-  });
+  std::vector<int32_t>& start = out_.start_;
+  std::vector<SymmetryBond>& bonds = out_.bonds_;
+  start.assign(count_ + 1, 0);
+  for (const Edge& e : edges_) ++start[static_cast<size_t>(e.from) + 1];
+  for (size_t a = 1; a <= count_; ++a) start[a] += start[a - 1];
+  bonds.resize(edges_.size());
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (const Edge& e : edges_) {
+    bonds[static_cast<size_t>(next[static_cast<size_t>(e.from)]++)] = {e.to, rank[static_cast<size_t>(e.transform)]};
+  }
+  edges_ = {};
+  const auto before = [](const SymmetryBond& p, const SymmetryBond& q) {
+    return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
+  };
+  for (size_t a = 0; a < count_; ++a) std::sort(bonds.begin() + start[a], bonds.begin() + start[a + 1], before);
   dropsameimages(order);
   // Only the transforms still in use stay in the table, in their order.
   std::vector<int32_t> kept(table_.size(), -1);
-  for (const Edge& e : edges_) kept[static_cast<size_t>(e.transform)] = 0;
   kept[0] = 0;
+  for (const SymmetryBond& b : bonds) kept[static_cast<size_t>(b.transform)] = 0;
   for (size_t r = 0; r < kept.size(); ++r) {
     if (kept[r] < 0) continue;
     kept[r] = static_cast<int32_t>(out_.transforms_.size());
     out_.transforms_.push_back(table_[static_cast<size_t>(order[r])]);
   }
-  out_.start_.assign(count_ + 1, 0);
-  out_.bonds_.reserve(edges_.size());
-  for (const Edge& e : edges_) {
-    ++out_.start_[static_cast<size_t>(e.from) + 1];
-    out_.bonds_.push_back({e.to, kept[static_cast<size_t>(e.transform)]});
-  }
-  for (size_t a = 1; a <= count_; ++a) out_.start_[a] += out_.start_[a - 1];
+  for (SymmetryBond& b : bonds) b.transform = kept[static_cast<size_t>(b.transform)];
   return std::move(out_);
 }
 
-// Within each run of one atom's bonds to one partner (sorted, `order` giving each rank's
-// transform), an image that stands where an earlier one does is the same image.
+// Within each run of one atom's bonds to one partner (`order` giving each rank's transform),
+// an image that stands where an earlier one does is the same image.
 void BondCollector::dropsameimages(const std::vector<int32_t>& order) {
+  std::vector<int32_t>& start = out_.start_;
+  std::vector<SymmetryBond>& bonds = out_.bonds_;
+  std::vector<Point> places;
   size_t write = 0;
-  for (size_t run = 0; run < edges_.size();) {
-    size_t end = run + 1;
-    while (end < edges_.size() && edges_[end].from == edges_[run].from && edges_[end].to == edges_[run].to) ++end;
-    std::vector<Point> places;
-    for (size_t e = run; e < end; ++e) {
-      const Point place = end - run == 1 ? Point{} : imageof(edges_[e].to, table_[static_cast<size_t>(order[static_cast<size_t>(edges_[e].transform)])]);
-      const bool seen = std::any_of(places.begin(), places.end(), [&](const Point& p) {
-        return squareddistance(p[0], p[1], p[2], place[0], place[1], place[2]) < kSameSite * kSameSite;
-      });
-      if (seen) continue;
-      places.push_back(place);
-      edges_[write++] = edges_[e];
+  for (size_t a = 0; a < count_; ++a) {
+    const auto end = static_cast<size_t>(start[a + 1]);
+    size_t run = static_cast<size_t>(start[a]);
+    start[a] = static_cast<int32_t>(write);
+    while (run < end) {
+      size_t runend = run + 1;
+      while (runend < end && bonds[runend].partner == bonds[run].partner) ++runend;
+      places.clear();
+      for (size_t b = run; b < runend; ++b) {
+        if (runend - run > 1) {
+          const Point place = imageof(bonds[b].partner, table_[static_cast<size_t>(order[static_cast<size_t>(bonds[b].transform)])]);
+          const bool seen = std::any_of(places.begin(), places.end(), [&](const Point& p) {
+            return squareddistance(p[0], p[1], p[2], place[0], place[1], place[2]) < kSameSite * kSameSite;
+          });
+          if (seen) continue;
+          places.push_back(place);
+        }
+        bonds[write++] = bonds[b];
+      }
+      run = runend;
     }
-    run = end;
   }
-  edges_.resize(write);
+  start[count_] = static_cast<int32_t>(write);
+  bonds.resize(write);
 }
 
 Point BondCollector::imageof(int32_t atom, const gemmi::Op& transform) const {
@@ -341,7 +389,14 @@ Point BondCollector::imageof(int32_t atom, const gemmi::Op& transform) const {
 
 SymmetryBonds SymmetryBonds::find(const SymmetryAtoms& atoms, const CellValues& cell,
                                   std::span<const gemmi::Op> operations) {
-  BondCollector collector(atoms, cell, operations);
+  BondCollector collector(atoms, cell, operations, true);
+  collector.searchimages();
+  collector.searchlisted();
+  return collector.finish();
+}
+
+SymmetryBonds SymmetryBonds::aslisted(const SymmetryAtoms& atoms, const CellValues& cell) {
+  BondCollector collector(atoms, cell, {}, false);
   collector.searchimages();
   collector.searchlisted();
   return collector.finish();

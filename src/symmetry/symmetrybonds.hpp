@@ -36,6 +36,9 @@ class SymmetryBonds {
   // `operations` as alloperations gives them; the identity is taken whether given or not.
   static SymmetryBonds find(const SymmetryAtoms& atoms, const CellValues& cell,
                             std::span<const gemmi::Op> operations);
+  // The same graph without symmetry: bonds between the atoms as listed only, as the table's
+  // search finds them.
+  static SymmetryBonds aslisted(const SymmetryAtoms& atoms, const CellValues& cell);
 
   int32_t count() const { return static_cast<int32_t>(start_.size()) - 1; }
 

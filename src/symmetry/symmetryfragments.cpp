@@ -36,7 +36,7 @@ bool finitegroup(const std::vector<Placement>& generators) {
 class FragmentWalk {
  public:
   explicit FragmentWalk(const SymmetryBonds& bonds)
-      : bonds_(bonds), placement_(static_cast<size_t>(bonds.count())) {
+      : bonds_(bonds), placement_(static_cast<size_t>(bonds.count())), plain_(static_cast<size_t>(bonds.count()), 0) {
     out_.fragmentof.assign(static_cast<size_t>(bonds.count()), -1);
   }
 
@@ -56,6 +56,7 @@ class FragmentWalk {
     bool infinite = false;
     out_.fragmentof[static_cast<size_t>(first)] = fragment;
     placement_[static_cast<size_t>(first)] = Placement{};
+    plain_[static_cast<size_t>(first)] = 1;
     std::deque<int32_t> queue{first};
     while (!queue.empty()) {
       const int32_t from = queue.front();
@@ -64,10 +65,14 @@ class FragmentWalk {
       const Placement& here = placement_[static_cast<size_t>(from)];
       for (const SymmetryBond& bond : bonds_.partners(from)) {
         const auto to = static_cast<size_t>(bond.partner);
-        const Placement reached = compose(here, Placement::of(bonds_.transform(bond.transform)));
+        if (bond.transform == 0 && plain_[static_cast<size_t>(from)] != 0 && out_.fragmentof[to] >= 0 && plain_[to] != 0) {
+          continue;  // both as listed and bonded as listed: nothing to learn
+        }
+        const Placement reached = bond.transform == 0 ? here : compose(here, Placement::of(bonds_.transform(bond.transform)));
         if (out_.fragmentof[to] < 0) {
           out_.fragmentof[to] = fragment;
           placement_[to] = reached;
+          plain_[to] = reached.identity() ? 1 : 0;
           queue.push_back(bond.partner);
         } else if (!infinite && !(reached == placement_[to])) {
           const Placement g = compose(reached, inverse(placement_[to]));
@@ -85,6 +90,7 @@ class FragmentWalk {
 
   const SymmetryBonds& bonds_;
   std::vector<Placement> placement_;
+  std::vector<uint8_t> plain_;  // by atom: placed as listed
   SymmetryFragments out_;
 };
 
