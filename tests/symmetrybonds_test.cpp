@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -308,6 +309,32 @@ TEST(SymmetryBonds, WithoutAUsableCellOnlyTheAtomsAsListedAreBonded) {
     EXPECT_EQ(listedbonds(bonds), tablebonds(s)) << cell;
     EXPECT_EQ(bonds.transforms().size(), 1u);
   }
+}
+
+TEST(SymmetryBonds, ValuesNoFileGivesAreSearchedWithoutFault) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const std::vector<float> x{0.1f, 0.1f, kNaN, kInfinity, 1e30f, -1e30f, 5e4f, 5e4f, 0.5f, 0.2f};
+  const std::vector<float> y{0.1f, 0.2f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, kNaN, 0.2f};
+  const std::vector<float> z{0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.5f, 0.2f};
+  const std::vector<float> radius{0.76f, 0.76f, 0.76f, 0.76f, 0.76f, 0.76f, 0.76f, 0.76f, kNaN, -0.4f};
+  const std::vector<int32_t> part(x.size(), 0);
+  const std::vector<uint8_t> hydrogen(x.size(), 0);
+  const SymmetryAtoms atoms{x, y, z, radius, part, hydrogen};
+  const std::vector<gemmi::Op> ops = alloperations(groupops(std::vector<SymmText>{{1, "-X, 1/2+Y, 1/2-Z"}}, Lattice{1, 0}));
+  const std::vector<CellValues> cells{{10, 11, 12, 90, 95, 90},     {0.05f, 0.05f, 0.05f, 90, 90, 90},
+                                      {10, 11, 12, 0, 90, 90},      {kNaN, 11, 12, 90, 90, 90},
+                                      {10, 11, 12, 180, 180, 180}, {1e30f, 1e30f, 1e30f, 90, 90, 90}};
+  for (const CellValues& cell : cells) {
+    const SymmetryBonds bonds = SymmetryBonds::find(atoms, cell, ops);
+    const SymmetryFragments fragments = findfragments(bonds);
+    EXPECT_EQ(fragments.atoms.size(), x.size());
+    for (int32_t a : {2, 3, 8}) EXPECT_TRUE(bonds.partners(a).empty()) << a;
+    assemble(bonds, fragments.members(0), fragments.members(0).front());
+  }
+  // In the ordinary cell: the pair near the origin, and the pair 50000 cells out as listed.
+  const SymmetryBonds bonds = SymmetryBonds::find(atoms, cells[0], ops);
+  EXPECT_EQ(listedbonds(bonds), (AtomPairs{{0, 1}, {6, 7}}));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kCellsPerImage = 2.0;
 constexpr double kFewestCells = 64.0;
+// Cell numbers stay well inside 32 bits however many images there are.
+constexpr double kMostCells = 1 << 28;
 
 // The length of each row of the inverse of the upper triangular `frame`: how many grid
 // fractions one Å spans across each pair of axes.
@@ -35,7 +37,7 @@ ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, size_t ima
   const std::array<double, 3> across = acrossperangstrom(frame);
   std::array<double, 3> wanted{};
   for (size_t k = 0; k < 3; ++k) wanted[k] = std::clamp(std::floor(1.0 / (reach * across[k])), 1.0, 1.0e6);
-  const double limit = kCellsPerImage * static_cast<double>(images) + kFewestCells;
+  const double limit = std::min(kCellsPerImage * static_cast<double>(images) + kFewestCells, kMostCells);
   const double cells = wanted[0] * wanted[1] * wanted[2];
   const double thinning = cells > limit ? std::cbrt(cells / limit) : 1.0;
   for (size_t k = 0; k < 3; ++k) {

@@ -261,7 +261,7 @@ GridImage BondCollector::imageunder(size_t a, size_t o) const {
   image.operation = static_cast<int32_t>(o);
   for (size_t k = 0; k < 3; ++k) {
     const double v = op[k][0] * f[0] + op[k][1] * f[1] + op[k][2] * f[2] + op[k][3];
-    // |v| stays below kNearCells + 1: the cast rounds toward zero exactly.
+    // |v| stays within a few times kNearCells: the cast rounds toward zero exactly.
     double whole = static_cast<double>(static_cast<int32_t>(v));
     if (whole > v) whole -= 1.0;
     double part = v - whole;
