@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -47,19 +46,6 @@ bool usable(const CellMatrix& a) {
 }
 
 CellMatrix unitmatrix() { return CellMatrix{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}; }
-
-// The longest bond the radii allow: the sum of the largest radii, or the magnitude of the
-// smallest ones' sum. Radii that are not numbers make no bond.
-double longestbond(std::span<const float> radius) {
-  float largest = -std::numeric_limits<float>::infinity();
-  float smallest = std::numeric_limits<float>::infinity();
-  for (const float r : radius) {
-    if (r > largest) largest = r;
-    if (r < smallest) smallest = r;
-  }
-  const double allowance = kRadiusAllowance;
-  return std::max({0.0, 2.0 * largest + allowance, -(2.0 * smallest + allowance)});
-}
 
 std::vector<gemmi::Op> withidentityfirst(std::span<const gemmi::Op> operations) {
   std::vector<gemmi::Op> all{gemmi::Op::identity()};
