@@ -122,7 +122,8 @@ void expectbondsbothways(const SymmetryStructure& s, const std::string& what) {
       const Point image = imagecartesian(bonds.amat(), t, bonds.fractional(bond.partner));
       const Point here = bonds.listed(a);
       const float reach = s.atoms.radius[static_cast<size_t>(a)] + s.atoms.radius[static_cast<size_t>(bond.partner)] + 0.5f;
-      ASSERT_LT(squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]), reach * reach) << what;
+      // Decided once at one end; seen from the other, rounding may differ in the last bits.
+      ASSERT_LE(squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]), reach * reach * 1.00001f) << what;
       const Point back = imagecartesian(bonds.amat(), inverse(t), bonds.fractional(a));
       bool found = false;
       for (const SymmetryBond& other : bonds.partners(bond.partner)) {

@@ -114,16 +114,14 @@ BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
                              std::span<const gemmi::Op> operations, bool images)
     : atoms_(atoms), operations_(withidentityfirst(operations)), count_(atoms.x.size()) {
   for (const gemmi::Op& op : operations_) seitz_.push_back(op.float_seitz());
-  const std::span<const float>* arrays[] = {&atoms.y, &atoms.z, &atoms.radius};
-  for (const auto* array : arrays) {
-    if (array->size() != count_) throw std::invalid_argument("symmetry bonds: arrays of different lengths");
-  }
-  if (atoms.part.size() != count_ || atoms.hydrogen.size() != count_) {
-    throw std::invalid_argument("symmetry bonds: arrays of different lengths");
-  }
+  const bool alike = atoms.y.size() == count_ && atoms.z.size() == count_ && atoms.radius.size() == count_ &&
+                     atoms.part.size() == count_ && atoms.hydrogen.size() == count_;
+  if (!alike) throw std::invalid_argument("symmetry bonds: arrays of different lengths");
   longest_ = std::min(longestbond(atoms.radius), kLongestSearched);
   out_.amat_ = cellread(cell) ? cellgeometry(cell).amat : unitmatrix();
-  out_.periodic_ = images && cellread(cell) && usable(out_.amat_) && ImageGrid::searchable(cellframe(out_.amat_), longest_);
+  // The margin comes on top of the longest bond; a whole Å more than it ever is.
+  out_.periodic_ = images && cellread(cell) && usable(out_.amat_) &&
+                   ImageGrid::searchable(cellframe(out_.amat_), longest_ + 1.0);
   out_.fractional_.resize(count_);
   out_.listed_.resize(count_);
   for (size_t a = 0; a < count_; ++a) {
