@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "model/bondtest.hpp"
 #include "sort/bondgrid.hpp"
 #include "sort/bondlist.hpp"
-#include "sort/bondtest.hpp"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "input/atominput.hpp"
 #include "model/blocks.hpp"
+#include "model/bondtest.hpp"
 #include "model/orthogonal.hpp"
 #include "records/units.hpp"
-#include "sort/bondtest.hpp"
 #include "sort/sortfrag.hpp"
 #include "support/console.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "keep/keepfile.hpp"
 #include "model/graph.hpp"
-#include "sort/bondtest.hpp"
+#include "model/bondtest.hpp"
 
 struct OrderAtom {
   int32_t fileatom = 0;             // index into file.atoms

@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
-#include "sort/bondtest.hpp"
+#include "model/bondtest.hpp"
 
 namespace {
 constexpr double kSmallestEdge = 2.002;
@@ -19,23 +18,10 @@ constexpr double kEdgeOverBond = 1.001;
 constexpr double kGridReach = 1.0e6;
 constexpr double kCellsPerAtom = 2.0;
 
-// The longest bond the rule allows among atoms 1..count: the sum of the largest radii, or
-// the magnitude of the smallest ones' sum. Radii that are not numbers make no bond.
-double longestbond(const BondRule& rule, int32_t count) {
-  float largest = -std::numeric_limits<float>::infinity();
-  float smallest = std::numeric_limits<float>::infinity();
-  for (int32_t atom = 1; atom <= count; ++atom) {
-    const float r = rule.radius[static_cast<size_t>(atom)];
-    if (r > largest) largest = r;
-    if (r < smallest) smallest = r;
-  }
-  const double allowance = kRadiusAllowance;
-  return std::max({0.0, 2.0 * largest + allowance, -(2.0 * smallest + allowance)});
-}
-
 double smallestedge(const BondRule& rule, int32_t count) {
   if (rule.classic()) return kSmallestEdge;
-  return std::max(kSmallestEdge, kEdgeOverBond * longestbond(rule, count));
+  const std::span<const float> radii = std::span<const float>(rule.radius).subspan(1, static_cast<size_t>(count));
+  return std::max(kSmallestEdge, kEdgeOverBond * longestbond(radii));
 }
 
 bool ongrid(float x, float y, float z) {

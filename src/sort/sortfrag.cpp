@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/bondtest.hpp"
 #include "records/statements.hpp"
 #include "sort/bondlist.hpp"
-#include "sort/bondtest.hpp"
 #include "sort/consolequestions.hpp"
 #include "sort/pfrag.hpp"
 #include "sort/sortpass.hpp"

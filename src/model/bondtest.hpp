@@ -2,8 +2,11 @@
 // under a radius rule, below the square of their radii's sum and 0.5 Å.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
 
 inline constexpr float kBondLimit = 4.0f;
 inline constexpr float kRadiusAllowance = 0.5f;
@@ -14,6 +17,19 @@ inline float squareddistance(float x1, float y1, float z1, float x2, float y2, f
   const float dy = y1 - y2;
   const float dz = z1 - z2;
   return dx * dx + dy * dy + dz * dz;
+}
+
+// The longest bond that radii allow under the radius test: the sum of the largest radii, or the
+// magnitude of the smallest ones' sum. Radii that are not numbers make no bond.
+inline double longestbond(std::span<const float> radius) {
+  float largest = -std::numeric_limits<float>::infinity();
+  float smallest = std::numeric_limits<float>::infinity();
+  for (const float r : radius) {
+    if (r > largest) largest = r;
+    if (r < smallest) smallest = r;
+  }
+  const double allowance = kRadiusAllowance;
+  return std::max({0.0, 2.0 * largest + allowance, -(2.0 * smallest + allowance)});
 }
 
 // The searches are written once for both tests and compiled for each, so that the classic

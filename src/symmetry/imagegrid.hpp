@@ -1,0 +1,121 @@
+// A grid over the images of the atoms, periodic with the lattice or bounded by the atoms' box,
+// so that an atom meets only the images near it, never all pairs of images.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+using Frame = std::array<std::array<double, 3>, 3>;  // grid fractions to Å
+
+// A search looks at most this many cells either side of its own.
+inline constexpr int32_t kMostSpan = 8;
+
+// One image, with its coordinates brought into the grid's box: its fractions in [0, 1), and
+// the whole cells `shift` that were taken off them (none for a bounded grid).
+struct GridImage {
+  std::array<double, 3> fraction{};
+  int32_t atom = 0;
+  int32_t operation = 0;
+  std::array<int32_t, 3> shift{0, 0, 0};
+};
+
+class ImageGrid {
+ public:
+  // Cells at least `reach` wide across, or wider where `images` (how many there may be) are
+  // spread thin. Searches start from `targets`, the images of the atoms as listed.
+  ImageGrid(const Frame& frame, bool periodic, double reach, size_t images, const std::vector<GridImage>& targets);
+
+  // Whether a search from a target can reach an image here: only such images need be held.
+  bool reached(const GridImage& image) const { return reached_[static_cast<size_t>(cellindex(cellof(image.fraction)))] != 0; }
+
+  // Holds the images (the targets among them), replacing any held before.
+  void hold(const std::vector<GridImage>& images);
+
+  // Whether a search of `reach` over the frame stays within a few of its widths: a lattice
+  // far narrower than a bond would have the search wrap round it without end.
+  static bool searchable(const Frame& frame, double reach);
+
+  // Calls visit(slot, cells) for each image held in slots that lies within the reach of the
+  // image `from` moved by the whole cells `cells` (periodic grids only), by an estimate in
+  // float. Images of atoms below `lowest` are passed over.
+  template <class Visit>
+  void near(const GridImage& from, int32_t lowest, Visit visit) const;
+
+  // The image held in `slot`, as it was given.
+  int32_t imageat(int32_t slot) const { return image_[static_cast<size_t>(slot)]; }
+
+ private:
+  std::array<int32_t, 3> cellof(const std::array<double, 3>& fraction) const {
+    std::array<int32_t, 3> c{};
+    for (size_t k = 0; k < 3; ++k) c[k] = static_cast<int32_t>(std::clamp(fraction[k] * cells_[k], 0.0, cells_[k] - 1.0));
+    return c;
+  }
+  int32_t cellindex(const std::array<int32_t, 3>& c) const { return (c[2] * cells_[1] + c[1]) * cells_[0] + c[0]; }
+  void markreached(const std::vector<GridImage>& targets);
+  std::array<float, 3> position(const std::array<double, 3>& fraction) const;
+  // The images of a cell beyond the box's edge are those of the box's cell, moved by the whole
+  // cells wa, wb, wc: the search point moves the other way instead.
+  std::array<float, 3> moved(const std::array<float, 3>& at, int32_t wa, int32_t wb, int32_t wc) const {
+    if ((wa | wb | wc) == 0) return at;
+    const std::array<float, 3> by = position({-1.0 * wa, -1.0 * wb, -1.0 * wc});
+    return {at[0] + by[0], at[1] + by[1], at[2] + by[2]};
+  }
+
+  Frame frame_{};
+  bool periodic_ = false;
+  float reach2_ = 0.0f;
+  std::array<int32_t, 3> cells_{1, 1, 1};  // along each axis
+  std::array<int32_t, 3> span_{1, 1, 1};   // how many cells either side a search looks
+  std::vector<int32_t> first_;             // by cell: its first slot; one more at the end
+  std::vector<float> x_, y_, z_;           // by slot: the position in Å
+  std::vector<int32_t> atom_, image_;      // by slot
+  std::vector<uint8_t> reached_;           // by cell: within a search's reach of a target
+};
+
+template <class Visit>
+void ImageGrid::near(const GridImage& from, int32_t lowest, Visit visit) const {
+  const std::array<int32_t, 3> home = cellof(from.fraction);
+  const std::array<float, 3> at = position(from.fraction);
+  // Along each axis, the cells searched: index within the box and whole cells wrapped.
+  std::array<std::array<std::pair<int32_t, int32_t>, kMostSpan * 2 + 1>, 3> steps{};
+  std::array<int32_t, 3> count{};
+  for (size_t k = 0; k < 3; ++k) {
+    for (int32_t d = -span_[k]; d <= span_[k]; ++d) {
+      int32_t index = home[k] + d;
+      int32_t wrap = 0;
+      while (index < 0) index += cells_[k], --wrap;
+      while (index >= cells_[k]) index -= cells_[k], ++wrap;
+      if (periodic_ || wrap == 0) steps[k][static_cast<size_t>(count[k]++)] = {index, wrap};
+    }
+  }
+  // Without a wrap along a, the cells of a row stand in consecutive slots: one stretch.
+  bool straight = true;
+  for (int32_t sa = 0; sa < count[0]; ++sa) straight = straight && steps[0][static_cast<size_t>(sa)].second == 0;
+  const int32_t stretches = straight ? 1 : count[0];
+  for (int32_t sc = 0; sc < count[2]; ++sc) {
+    const auto [c, wc] = steps[2][static_cast<size_t>(sc)];
+    for (int32_t sb = 0; sb < count[1]; ++sb) {
+      const auto [b, wb] = steps[1][static_cast<size_t>(sb)];
+      const int32_t row = (c * cells_[1] + b) * cells_[0];
+      for (int32_t stretch = 0; stretch < stretches; ++stretch) {
+        const auto [a, wa] = steps[0][static_cast<size_t>(stretch)];
+        const int32_t last = straight ? steps[0][static_cast<size_t>(count[0] - 1)].first : a;
+        const std::array<int32_t, 3> cells{wa, wb, wc};
+        const std::array<float, 3> p = moved(at, wa, wb, wc);
+        const int32_t end = first_[static_cast<size_t>(row + last) + 1];
+        for (int32_t s = first_[static_cast<size_t>(row + a)]; s < end; ++s) {
+          const auto slot = static_cast<size_t>(s);
+          if (atom_[slot] < lowest) continue;
+          const float dx = p[0] - x_[slot];
+          const float dy = p[1] - y_[slot];
+          const float dz = p[2] - z_[slot];
+          if (dx * dx + dy * dy + dz * dz < reach2_) visit(s, cells);
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,99 @@
+// One breadth-first walk per fragment gives its atoms and their placements. Every bond that
+// does not lead to an atom's own placement names a transform g = P_from * T * P_to^-1 that maps
+// the placed fragment onto a bonded copy of itself; the fragment is finite exactly when these
+// generate a finite group, which then holds at most one translation per rotation (no two
+// elements with the same rotation). The closure stops at the first pure lattice translation.
+#include "symmetry/symmetryfragments.hpp"
+
+#include <algorithm>
+#include <deque>
+
+#include "symmetry/placement.hpp"
+
+namespace {
+
+// No crystallographic point group has more; a closure that grows beyond is not finite.
+constexpr size_t kMostRotations = 48;
+
+bool finitegroup(const std::vector<Placement>& generators) {
+  std::vector<Placement> elements{Placement{}};
+  for (size_t e = 0; e < elements.size(); ++e) {
+    for (const Placement& g : generators) {
+      const Placement product = compose(g, elements[e]);
+      const auto same = std::find_if(elements.begin(), elements.end(),
+                                     [&](const Placement& p) { return p.rot == product.rot; });
+      if (same == elements.end()) {
+        if (elements.size() == kMostRotations) return false;
+        elements.push_back(product);
+      } else if (same->tran != product.tran) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+class FragmentWalk {
+ public:
+  explicit FragmentWalk(const SymmetryBonds& bonds)
+      : bonds_(bonds), placement_(static_cast<size_t>(bonds.count())), plain_(static_cast<size_t>(bonds.count()), 0) {
+    out_.fragmentof.assign(static_cast<size_t>(bonds.count()), -1);
+  }
+
+  SymmetryFragments run() {
+    out_.start.push_back(0);
+    for (int32_t atom = 0; atom < bonds_.count(); ++atom) {
+      if (out_.fragmentof[static_cast<size_t>(atom)] < 0) walkfrom(atom);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void walkfrom(int32_t first) {
+    const auto fragment = static_cast<int32_t>(out_.polymer.size());
+    const size_t begin = out_.atoms.size();
+    std::vector<Placement> generators;
+    bool infinite = false;
+    out_.fragmentof[static_cast<size_t>(first)] = fragment;
+    placement_[static_cast<size_t>(first)] = Placement{};
+    plain_[static_cast<size_t>(first)] = 1;
+    std::deque<int32_t> queue{first};
+    while (!queue.empty()) {
+      const int32_t from = queue.front();
+      queue.pop_front();
+      out_.atoms.push_back(from);
+      const Placement& here = placement_[static_cast<size_t>(from)];
+      for (const SymmetryBond& bond : bonds_.partners(from)) {
+        const auto to = static_cast<size_t>(bond.partner);
+        if (bond.transform == 0 && plain_[static_cast<size_t>(from)] != 0 && out_.fragmentof[to] >= 0 && plain_[to] != 0) {
+          continue;  // both as listed and bonded as listed: nothing to learn
+        }
+        const Placement reached = bond.transform == 0 ? here : compose(here, Placement::of(bonds_.transform(bond.transform)));
+        if (out_.fragmentof[to] < 0) {
+          out_.fragmentof[to] = fragment;
+          placement_[to] = reached;
+          plain_[to] = reached.identity() ? 1 : 0;
+          queue.push_back(bond.partner);
+        } else if (!infinite && !(reached == placement_[to])) {
+          const Placement g = compose(reached, inverse(placement_[to]));
+          if (std::find(generators.begin(), generators.end(), g) != generators.end()) continue;
+          generators.push_back(g);
+          // A translation, or more generators than a finite group has elements, settles it.
+          infinite = g.puretranslation() || generators.size() > kMostRotations;
+        }
+      }
+    }
+    std::sort(out_.atoms.begin() + static_cast<std::ptrdiff_t>(begin), out_.atoms.end());
+    out_.start.push_back(static_cast<int32_t>(out_.atoms.size()));
+    out_.polymer.push_back(infinite || !finitegroup(generators) ? 1 : 0);
+  }
+
+  const SymmetryBonds& bonds_;
+  std::vector<Placement> placement_;
+  std::vector<uint8_t> plain_;  // by atom: placed as listed
+  SymmetryFragments out_;
+};
+
+}  // namespace
+
+SymmetryFragments findfragments(const SymmetryBonds& bonds) { return FragmentWalk(bonds).run(); }
