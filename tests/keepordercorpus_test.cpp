@@ -77,7 +77,9 @@ const std::map<std::string, Allowance>& allowances() {
       // input lists the disordered group first or last.
       {"i-43d_ni_cubic_negpart.res", {0, 1}},
       {"p-1_in6_ccf3_disorder_518atoms.res", {0, 2}},
-      {"p-1_pt_mecn_bf4_resi.res", {0, 1}},
+      // Here too; and through the cell's edge N01G holds a dichloromethane and an anion, whose
+      // parts then stand inside the walk.
+      {"p-1_pt_mecn_bf4_resi.res", {0, 2}},
       {"pk2606_p21n_htab_eqiv_rem.ins", {0, 1}},
   };
   return allowed;

@@ -80,7 +80,7 @@ void refusenontext(std::string_view bytes) {
 }
 
 SortedFile keepbytes(std::string_view bytes, const Options& options) {
-  KeepResult kept = keepsort(bytes, KeepChoices{options.starts, options.inputfragmentorder});
+  KeepResult kept = keepsort(bytes, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry});
   SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
   sorted.structure = std::move(kept.structure);
   return sorted;

@@ -42,6 +42,8 @@ void describe(CLI::App& app, Options& options) {
          "size (default): largest fragment first; input: as the file lists them")
       ->option_text("ORDER")
       ->check(CLI::IsMember({"size", "input"}));
+  app.add_flag("--no-symmetry", options.nosymmetry,
+               "Bonds only between the atoms as listed, not to the copies SYMM and LATT make");
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
   app.add_flag("--stats", options.stats,

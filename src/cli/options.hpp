@@ -17,6 +17,7 @@ struct Options {
   bool quiet = false;
   bool inputfragmentorder = false;  // --fragment-order input
   bool stats = false;               // figures of the file's own order, nothing written
+  bool nosymmetry = false;          // bonds only between the atoms as listed
   std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
 };
 

@@ -57,7 +57,8 @@ std::string keptfragments(const SortedStructure& structure, bool list) {
   for (size_t f = 0; f < structure.fragments.size(); ++f) {
     const StructureFragment& fragment = structure.fragments[f];
     text += "  fragment " + std::to_string(f + 1) + ": " + plural(static_cast<int32_t>(fragment.atoms.size()), "atom") +
-            ", sorted from " + structure.atoms[static_cast<size_t>(fragment.start)].label + "\n";
+            ", sorted from " + structure.atoms[static_cast<size_t>(fragment.start)].label +
+            (fragment.polymer ? ", polymer\n" : "\n");
     if (list) text += labels(structure, fragment.atoms);
   }
   for (const HeldUnit& held : structure.held) {

@@ -2,7 +2,6 @@
 #include "keep/keepsort.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "keep/atomlookup.hpp"
 #include "keep/disorder.hpp"
@@ -130,6 +129,8 @@ class Description {
       StructureFragment fragment;
       for (const int32_t a : atoms) fragment.atoms.push_back(index_[static_cast<size_t>(a)]);
       fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.start)].fileatom)];
+      fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
+                                     [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
       structure_.fragments.push_back(std::move(fragment));
     }
     std::stable_sort(structure_.fragments.begin(), structure_.fragments.end(), [&](const auto& x, const auto& y) {
@@ -157,16 +158,9 @@ class Description {
   }
 
   StructureBond bondof(int32_t a, int32_t b) const {
-    const OrderAtom& x = model_.atoms[static_cast<size_t>(a)];
-    const OrderAtom& y = model_.atoms[static_cast<size_t>(b)];
-    double d2 = 0.0;
-    for (size_t k = 0; k < 3; ++k) {
-      const float d = x.position[k] - y.position[k];
-      d2 += static_cast<double>(d * d);
-    }
-    const int32_t i = index_[static_cast<size_t>(x.fileatom)];
-    const int32_t j = index_[static_cast<size_t>(y.fileatom)];
-    return {std::min(i, j), std::max(i, j), static_cast<float>(std::sqrt(d2))};
+    const int32_t i = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(a)].fileatom)];
+    const int32_t j = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(b)].fileatom)];
+    return {std::min(i, j), std::max(i, j), model_.bondlength(a, b)};
   }
 
   void held(const UnitSplit& split, const std::vector<int32_t>& written) {
@@ -198,7 +192,7 @@ KeepResult keepsort(std::string_view input, const KeepChoices& choices) {
   const AtomLookup lookup(file);
   const std::vector<RangeUse> ranges = rangeuses(file, lookup);
   const UnitSplit split = findunits(file, lookup, ranges);
-  const OrderModel model = ordermodel(file);
+  const OrderModel model = ordermodel(file, choices.symmetry);
   const Starts starts = startatoms(file, lookup, model, choices.starts);
   const Walk walk = walkstructure(model, disordersites(model),
                                   WalkChoices{starts.atoms, choices.inputorder, heldgroups(file, split, model)});

@@ -11,6 +11,7 @@
 struct KeepChoices {
   std::vector<std::string> starts;  // atom names to start fragments from, "NAME" or "NAME_n"
   bool inputorder = false;          // fragments in the order of their first atom in the file
+  bool symmetry = true;             // bonds also through the file's SYMM and LATT
 };
 
 struct KeepResult {

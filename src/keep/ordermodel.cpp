@@ -1,23 +1,23 @@
-// Positions come from the classic table's conversion, bonds from one search by radii that
-// ignores the parts; the parts then split the pairs into bonds and overlaps.
+// One search by radii through the file's symmetry that ignores the parts finds every pair of
+// atoms within bond reach; the parts then split the pairs into bonds and overlaps. Each set
+// of atoms so joined is put together whole from its lowest atom, so that distances are those
+// of the molecule however the file splits it across the cell's edges.
 #include "keep/ordermodel.hpp"
 
 #include <gemmi/elem.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string_view>
 
-#include "keep/bondradii.hpp"
-#include "keep/keeptable.hpp"
-#include "model/blocks.hpp"
-#include "sort/bondlist.hpp"
+#include "keep/keepsymmetry.hpp"
+#include "model/joinedsets.hpp"
+#include "symmetry/assemble.hpp"
+#include "symmetry/symmetryfragments.hpp"
+#include "symmetry/symmetryops.hpp"
 
 namespace {
-
-// Beyond this many pairs per atom the atoms are piled up and no bond is worth following.
-constexpr size_t kMostPairsPerAtom = 8;
-constexpr size_t kMostPairsAnyway = 4096;
 
 std::string_view recordtext(const KeepFile& file, const KeepAtom& atom) {
   const KeepLine& first = file.lines[static_cast<size_t>(atom.line)];
@@ -25,13 +25,15 @@ std::string_view recordtext(const KeepFile& file, const KeepAtom& atom) {
   return file.text.substr(first.begin, last.begin + last.length - first.begin);
 }
 
-// Table positions 1..n (input order) in the model's own order.
-std::vector<int32_t> canonicalorder(const KeepFile& file, const std::vector<int32_t>& sorted) {
-  std::vector<int32_t> order(sorted.size());
-  std::iota(order.begin(), order.end(), 0);
+// The atoms that are not Q-peaks (indices into file.atoms) in the model's own order.
+std::vector<int32_t> canonicalorder(const KeepFile& file) {
+  std::vector<int32_t> order;
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    if (!file.atoms[a].qpeak) order.push_back(static_cast<int32_t>(a));
+  }
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    const KeepAtom& x = file.atoms[static_cast<size_t>(sorted[static_cast<size_t>(a)])];
-    const KeepAtom& y = file.atoms[static_cast<size_t>(sorted[static_cast<size_t>(b)])];
+    const KeepAtom& x = file.atoms[static_cast<size_t>(a)];
+    const KeepAtom& y = file.atoms[static_cast<size_t>(b)];
     if (x.residue != y.residue) return x.residue < y.residue;
     if (x.key != y.key) return x.key < y.key;
     return recordtext(file, x) < recordtext(file, y);
@@ -39,11 +41,10 @@ std::vector<int32_t> canonicalorder(const KeepFile& file, const std::vector<int3
   return order;
 }
 
-OrderAtom orderatom(const KeepFile& file, int32_t fileatom, size_t position) {
+OrderAtom orderatom(const KeepFile& file, int32_t fileatom) {
   const KeepAtom& atom = file.atoms[static_cast<size_t>(fileatom)];
   OrderAtom made;
   made.fileatom = fileatom;
-  made.position = {par.x[position], par.y[position], par.z[position]};
   const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(file.elements.size());
   if (known) {
     const gemmi::Element element(file.elements[static_cast<size_t>(atom.sfac - 1)]);
@@ -56,47 +57,79 @@ OrderAtom orderatom(const KeepFile& file, int32_t fileatom, size_t position) {
   return made;
 }
 
-void findbonds(const std::vector<int32_t>& sorted, const BondRule& rule, const std::vector<int32_t>& indexat,
-               OrderModel& model) {
-  const auto count = static_cast<int32_t>(sorted.size());
-  BondRule partless = rule;
-  std::fill(partless.part.begin(), partless.part.end(), 0);
-  const size_t most = kMostPairsPerAtom * sorted.size() + kMostPairsAnyway;
-  const auto list = BondList::find(par.x, par.y, par.z, count, most, partless);
+// Bonded but for their parts: two different non-zero parts, or, to another copy, an atom of a
+// negative part and one of any non-zero part (disorder about a special position).
+bool apart(int32_t a, int32_t b, bool ascopy) {
+  return a != 0 && b != 0 && (a != b || (ascopy && (a < 0 || b < 0)));
+}
+
+float imagedistance(const SymmetryBonds& near, int32_t a, const SymmetryBond& bond) {
+  const Point from = near.listed(a);
+  const Point to = imagecartesian(near.amat(), Placement::of(near.transform(bond.transform)), near.fractional(bond.partner));
+  double d2 = 0.0;
+  for (size_t k = 0; k < 3; ++k) {
+    const float d = from[k] - to[k];
+    d2 += static_cast<double>(d * d);
+  }
+  return static_cast<float>(std::sqrt(d2));
+}
+
+void splitpairs(const SymmetryBonds& near, OrderModel& model) {
   std::vector<std::pair<int32_t, int32_t>> bonds;
-  if (list) {
-    for (int32_t p = 1; p <= count; ++p) {
-      for (const int32_t q : list->partners(p)) {
-        if (q < p) continue;
-        const int32_t a = indexat[static_cast<size_t>(p)];
-        const int32_t b = indexat[static_cast<size_t>(q)];
-        const OrderAtom& x = model.atoms[static_cast<size_t>(a)];
-        const OrderAtom& y = model.atoms[static_cast<size_t>(b)];
-        if (x.hydrogen && y.hydrogen) continue;
-        const bool apart = x.part != 0 && y.part != 0 && x.part != y.part;
-        (apart ? model.overlaps : bonds).emplace_back(std::min(a, b), std::max(a, b));
+  for (int32_t a = 0; a < near.count(); ++a) {
+    for (const SymmetryBond& bond : near.partners(a)) {
+      const int32_t b = bond.partner;
+      if (b <= a) continue;  // each pair is held at both ends; an atom's own copies make no pair
+      const OrderAtom& x = model.atoms[static_cast<size_t>(a)];
+      const OrderAtom& y = model.atoms[static_cast<size_t>(b)];
+      if (apart(x.part, y.part, bond.transform != 0)) {
+        model.overlaps.emplace_back(a, b);
+      } else if (bonds.empty() || bonds.back() != std::pair{a, b}) {
+        bonds.emplace_back(a, b);  // the first copy found gives the length
+        model.bondlengths.push_back({{a, b}, imagedistance(near, a, bond)});
       }
     }
   }
-  std::sort(model.overlaps.begin(), model.overlaps.end());
+  model.overlaps.erase(std::unique(model.overlaps.begin(), model.overlaps.end()), model.overlaps.end());
   model.bonds = Graph::frompairs(static_cast<int32_t>(model.atoms.size()), bonds);
+}
+
+// Each set of atoms within reach of each other, put together from its lowest atom.
+void assemblepositions(const SymmetryBonds& near, OrderModel& model) {
+  const SymmetryFragments sets = findfragments(near);
+  for (int32_t f = 0; f < sets.count(); ++f) {
+    const std::span<const int32_t> members = sets.members(f);
+    const Assembled assembled = assemble(near, members, members.front());
+    for (size_t m = 0; m < members.size(); ++m) {
+      OrderAtom& atom = model.atoms[static_cast<size_t>(members[m])];
+      atom.position = assembled.position[m];
+      atom.polymer = sets.polymer[static_cast<size_t>(f)] != 0;
+    }
+  }
 }
 
 }  // namespace
 
-OrderModel ordermodel(const KeepFile& file) {
-  const std::vector<int32_t> sorted = filltable(file);
-  const BondRule rule = bondradii(file, sorted);
-  const std::vector<int32_t> order = canonicalorder(file, sorted);
+OrderModel ordermodel(const KeepFile& file, bool symmetry) {
+  const std::vector<int32_t> order = canonicalorder(file);
   OrderModel model;
   model.indexof.assign(file.atoms.size(), -1);
-  std::vector<int32_t> indexat(sorted.size() + 1, -1);  // by table position
   for (size_t i = 0; i < order.size(); ++i) {
-    const auto p = static_cast<size_t>(order[i]);
-    model.atoms.push_back(orderatom(file, sorted[p], p + 1));
-    model.indexof[static_cast<size_t>(sorted[p])] = static_cast<int32_t>(i);
-    indexat[p + 1] = static_cast<int32_t>(i);
+    model.atoms.push_back(orderatom(file, order[i]));
+    model.indexof[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
   }
-  findbonds(sorted, rule, indexat, model);
+  KeepSymmetryAtoms atoms = keepsymmetryatoms(file, order);
+  std::fill(atoms.part.begin(), atoms.part.end(), 0);
+  const SymmetryBonds near = symmetry ? SymmetryBonds::find(atoms.view(), file.cell, alloperations(keepsymmetry(file)))
+                                      : SymmetryBonds::aslisted(atoms.view(), file.cell);
+  splitpairs(near, model);
+  assemblepositions(near, model);
   return model;
+}
+
+float OrderModel::bondlength(int32_t a, int32_t b) const {
+  const std::pair key{std::min(a, b), std::max(a, b)};
+  const auto at = std::lower_bound(bondlengths.begin(), bondlengths.end(), key,
+                                   [](const auto& entry, const auto& wanted) { return entry.first < wanted; });
+  return at != bondlengths.end() && at->first == key ? at->second : 0.0f;
 }

@@ -1,5 +1,5 @@
 // What the order is decided from: the atoms in an order of their own (not the file's), their
-// Cartesian positions, elements and bonds.
+// Cartesian positions, elements and bonds, through the file's symmetry.
 #pragma once
 
 #include <array>
@@ -13,11 +13,12 @@
 
 struct OrderAtom {
   int32_t fileatom = 0;             // index into file.atoms
-  std::array<float, 3> position{};  // Cartesian, Å
+  std::array<float, 3> position{};  // Cartesian, Å: the copy that joins it to its fragment
   int32_t element = 0;              // atomic number, 0 when unknown
   bool metal = false;
   bool hydrogen = false;
   int32_t part = 0, residue = 0;
+  bool polymer = false;  // its fragment runs on through the crystal
 };
 
 struct OrderModel {
@@ -28,9 +29,15 @@ struct OrderModel {
   Graph bonds;
   // Pairs of atoms in different non-zero parts that would be bonded but for their parts.
   std::vector<std::pair<int32_t, int32_t>> overlaps;
+  // By bond (a < b), ascending: its length to the copy of b bonded to a.
+  std::vector<std::pair<std::pair<int32_t, int32_t>, float>> bondlengths;
+
+  float bondlength(int32_t a, int32_t b) const;
 };
 
-OrderModel ordermodel(const KeepFile& file);
+// `symmetry`: bonds also to the copies that the file's SYMM and LATT make; else only between
+// the atoms as listed.
+OrderModel ordermodel(const KeepFile& file, bool symmetry = true);
 
 // The squared distance as the bond test forms it.
 inline float squareddistance(const OrderAtom& a, const OrderAtom& b) {
