@@ -26,6 +26,7 @@ struct Timing {
   double keep = 0;
   double picture = 0;  // keep format with --svg
   double classic = 0;
+  double stats = 0;    // --stats: the figures of the order as listed
   bool ok = true;
 };
 
@@ -47,6 +48,7 @@ Timing timeboth(std::vector<Site> (*make)(int32_t), const char* shape, int32_t a
   timing.keep = bestrun(folder, {"-q", "-o", "keep.res", "in.res"}, timing.ok);
   timing.picture = bestrun(folder, {"-q", "-o", "keep.res", "--svg", "keep.svg", "in.res"}, timing.ok);
   timing.classic = bestrun(folder, {"-q", "--classic", "-o", "classic.res", "in.res"}, timing.ok);
+  timing.stats = bestrun(folder, {"--stats", "in.res"}, timing.ok);
   return timing;
 }
 
@@ -64,8 +66,8 @@ bool benchcommandline() {
   };
   const std::vector<Shape> shapes{{"network", shufflednetwork}, {"molecules", molecules}};
   std::printf("\nCommand line, whole process, ms (best of %d):\n", kRepeats);
-  std::printf("%-11s %7s %9s %9s %9s %11s %10s\n", "shape", "atoms", "keep", "keep+svg", "classic", "keep/class",
-              "svg/keep");
+  std::printf("%-11s %7s %9s %9s %9s %9s %11s %10s\n", "shape", "atoms", "keep", "keep+svg", "classic", "--stats",
+              "keep/class", "svg/keep");
   bool ok = true;
   bool met = true;
   std::vector<std::pair<Timing, Timing>> rows;
@@ -73,8 +75,8 @@ bool benchcommandline() {
     const Timing small = timeboth(shape.make, shape.name, kSmall);
     const Timing large = timeboth(shape.make, shape.name, kLarge);
     for (const auto& [atoms, t] : {std::pair{kSmall, small}, std::pair{kLarge, large}}) {
-      std::printf("%-11s %7d %9.1f %9.1f %9.1f %11.2f %10.2f\n", shape.name, atoms, t.keep * 1e3, t.picture * 1e3,
-                  t.classic * 1e3, t.keep / t.classic, t.picture / t.keep);
+      std::printf("%-11s %7d %9.1f %9.1f %9.1f %9.1f %11.2f %10.2f\n", shape.name, atoms, t.keep * 1e3,
+                  t.picture * 1e3, t.classic * 1e3, t.stats * 1e3, t.keep / t.classic, t.picture / t.keep);
     }
     ok = ok && small.ok && large.ok;
     rows.emplace_back(small, large);
