@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keep/keepreader.hpp"
+#include "keep/keepwriter.hpp"
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
 
@@ -143,9 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"+part.ins", "An include line among the atoms (line 6) would change its meaning after "
                                            "sorting"}));
 
-TEST(KeepUnits, AFileWithoutAtomsIsAnError) {
+TEST(KeepUnits, AFileWithoutAtomsHasAnEmptyAtomListAtItsTailAndIsWrittenAsItWas) {
   const std::string text = kHead + kTail;
-  EXPECT_THROW(readkeep(text), InputError);
+  const KeepFile file = readkeep(text);
+  EXPECT_TRUE(file.atoms.empty());
+  EXPECT_EQ(file.liststart, 4);  // HKLF
+  EXPECT_EQ(file.listend, file.liststart);
+  const UnitSplit split = findunits(file);
+  EXPECT_TRUE(split.units.empty());
+  EXPECT_EQ(writekeep(file, split, {}), text);
 }
 
 TEST(KeepUnits, AnAtomWhoseContinuationIsMissing) {

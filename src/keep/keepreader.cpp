@@ -177,11 +177,23 @@ void classify(KeepFile& file) {
   }
 }
 
+// The first HKLF or END line from `from` on, where the tail starts; the line count when none.
+int32_t findtail(const KeepFile& file, int32_t from) {
+  for (int32_t i = from; i < static_cast<int32_t>(file.lines.size()); ++i) {
+    const std::string_view key = file.keyword(i);
+    if (file.lines[static_cast<size_t>(i)].kind == LineKind::instruction && (key == "HKLF" || key == "END ")) {
+      return i;
+    }
+  }
+  return static_cast<int32_t>(file.lines.size());
+}
+
 int32_t findliststart(const KeepFile& file) {
   const auto first = std::find_if(file.lines.begin(), file.lines.end(), [](const KeepLine& l) {
     return l.kind == LineKind::atom || l.kind == LineKind::qpeak;
   });
-  if (first == file.lines.end()) throw InputError(0, "the file holds no atom");
+  // A structure not yet solved: an empty atom list where the tail starts.
+  if (first == file.lines.end()) return findtail(file, 0);
   int32_t start = static_cast<int32_t>(first - file.lines.begin());
   // An atom inside an AFIX group: the list starts at the AFIX line that opened the group.
   while (true) {
@@ -189,16 +201,6 @@ int32_t findliststart(const KeepFile& file) {
     if (afix == kNoSetter || file.lines[static_cast<size_t>(afix)].value == 0) return start;
     start = afix;
   }
-}
-
-int32_t findlistend(const KeepFile& file) {
-  for (int32_t i = file.liststart; i < static_cast<int32_t>(file.lines.size()); ++i) {
-    const std::string_view key = file.keyword(i);
-    if (file.lines[static_cast<size_t>(i)].kind == LineKind::instruction && (key == "HKLF" || key == "END ")) {
-      return i;
-    }
-  }
-  return static_cast<int32_t>(file.lines.size());
 }
 
 float coordinate(float value, float cellsum) {
@@ -255,7 +257,7 @@ KeepFile readkeep(std::string_view text) {
   splitlines(file);
   classify(file);
   file.liststart = findliststart(file);
-  file.listend = findlistend(file);
+  file.listend = findtail(file, file.liststart);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
   for (int32_t i = file.liststart; i < file.listend; ++i) {
