@@ -1,23 +1,23 @@
-// One job per input: read it whole, sort it in the chosen format, write it whole, report.
+// One job per input: read it whole, check it, sort it in the chosen format, write it, report.
 // Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
 #include "cli/commandline.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "check/inputcheck.hpp"
 #include "cli/classicfile.hpp"
 #include "cli/inputfile.hpp"
 #include "cli/options.hpp"
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
 #include "cli/wholefile.hpp"
-#include "input/keywords.hpp"
 #include "keep/keepsort.hpp"
+#include "model/blocks.hpp"
 #include "model/inputerror.hpp"
 #include "records/units.hpp"
 
@@ -54,36 +54,30 @@ class SilentConsole {
   std::FILE* out_;
 };
 
-bool hascellline(std::string_view bytes) {
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t end = std::min(bytes.find('\n', at), bytes.size());
-    const std::string_view line = bytes.substr(at, end - at);
-    std::array<char, 4> key{};
-    if (line.size() >= key.size()) {
-      std::copy_n(line.begin(), key.size(), key.begin());
-      if (uppercasekey(key) == std::array<char, 4>{'C', 'E', 'L', 'L'}) return true;
-    }
-    at = end + 1;
-  }
-  return false;
+// A structure not yet solved: nothing to sort, the file stays as it is.
+SortedFile unsorted(const KeepFile& file) {
+  initialblocks();
+  SortedFile sorted;
+  sorted.text = std::string(file.text);
+  sorted.qpeaks = static_cast<int32_t>(file.atoms.size());
+  return sorted;
 }
 
-void refusenontext(std::string_view bytes) {
-  if (bytes.empty()) throw InputError(0, "is empty");
-  if (bytes.find('\0') != std::string_view::npos) {
-    throw InputError(0, "not a SHELX instruction file (it holds binary data)");
-  }
+bool hasatoms(const KeepFile& file) {
+  return std::any_of(file.atoms.begin(), file.atoms.end(), [](const KeepAtom& atom) { return !atom.qpeak; });
 }
 
-SortedFile sortbytes(std::string_view bytes, const Options& options) {
+SortedFile sortchecked(const KeepFile& file, const Options& options) {
   const SilentConsole silent;
   const int32_t imode = startmode(options.starts);
   const SortQuestions questions = startquestions(options.starts);
   SortedFile sorted;
   if (options.classic) {
-    sorted = classicsort(bytes, imode, questions);
+    sorted = classicsort(file, imode, questions);
+  } else if (!hasatoms(file)) {
+    sorted = unsorted(file);
   } else {
-    KeepResult kept = keepsort(bytes, imode, questions);
+    KeepResult kept = keepsort(file.text, imode, questions);
     sorted = SortedFile{std::move(kept.text), std::move(kept.summary), kept.atoms, kept.qpeaks,
                         std::move(kept.warnings)};
   }
@@ -91,20 +85,9 @@ SortedFile sortbytes(std::string_view bytes, const Options& options) {
   return sorted;
 }
 
-const InputError kNotShelx(0, "not a SHELX instruction file (no CELL line and no atoms)");
-
-// A file without a CELL line that yields no atoms, or that the reader refuses, is no
-// instruction file at all: say so rather than what the reader tripped over.
-SortedFile sortshelx(std::string_view bytes, const Options& options) {
-  SortedFile sorted;
-  try {
-    sorted = sortbytes(bytes, options);
-  } catch (const InputError&) {
-    if (!hascellline(bytes)) throw kNotShelx;
-    throw;
-  }
-  if (sorted.atoms == 0 && !hascellline(bytes)) throw kNotShelx;
-  return sorted;
+void writewarnings(const std::string& input, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
+  std::cerr << std::flush;
 }
 
 void writeoutput(const Job& job, std::string_view text) {
@@ -131,14 +114,13 @@ void refusesameasinput(const Job& job) {
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   const std::string bytes = readinput(job.input);
-  refusenontext(bytes);
-  SortedFile sorted = sortshelx(bytes, options);
-  writeoutput(job, sorted.text);
+  const KeepFile file = checkedinput(bytes);
+  const SortedFile sorted = sortchecked(file, options);
   const std::string input = shownname(job.input, false);
+  writeoutput(job, sorted.text);
   if (options.quiet) {
     // Quiet drops the report, not what went other than asked.
-    for (const std::string& warning : sorted.warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
-    std::cerr << std::flush;
+    writewarnings(input, sorted.warnings);
     return;
   }
   const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
