@@ -15,6 +15,7 @@
 #include "cli/options.hpp"
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
+#include "cli/streamoutput.hpp"
 #include "cli/wholefile.hpp"
 #include "keep/keepsort.hpp"
 #include "model/blocks.hpp"
@@ -98,7 +99,11 @@ void writeoutput(const Job& job, std::string_view text) {
     return;
   }
   try {
-    writewhole(*job.output, text);
+    if (isstream(*job.output)) {
+      writestraight(*job.output, text);
+    } else {
+      writewhole(*job.output, text);
+    }
   } catch (const InputError& error) {
     throw FileFault{*job.output, error};
   }
