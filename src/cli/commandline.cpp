@@ -91,6 +91,13 @@ void writewarnings(const std::string& input, const std::vector<std::string>& war
   std::cerr << std::flush;
 }
 
+// --strict: the warnings are said, and the file is not written.
+void refusewarned(const std::string& input, const std::vector<std::string>& warnings) {
+  writewarnings(input, warnings);
+  const std::string which = warnings.size() == 1 ? "the warning" : "the " + std::to_string(warnings.size()) + " warnings";
+  throw InputError(0, "not written: --strict makes " + which + " above a failure");
+}
+
 void writeoutput(const Job& job, std::string_view text) {
   if (!job.output || *job.output == kStandardInput) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
@@ -122,6 +129,7 @@ void runjob(const Job& job, const Options& options) {
   const KeepFile file = checkedinput(bytes);
   const SortedFile sorted = sortchecked(file, options);
   const std::string input = shownname(job.input, false);
+  if (options.strict && !sorted.warnings.empty()) refusewarned(input, sorted.warnings);
   writeoutput(job, sorted.text);
   if (options.quiet) {
     // Quiet drops the report, not what went other than asked.

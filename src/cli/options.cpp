@@ -21,6 +21,11 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read, written or sorted, 2 on a usage error.";
 
+// An empty name would match no atom and only give a warning; it is a slip of the command.
+std::string nameless(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos ? "a start atom needs a name" : "";
+}
+
 void describe(CLI::App& app, Options& options) {
   app.set_version_flag("-V,--version", "fragsort " FRAGSORT_VERSION);
   app.add_option("INPUT", options.inputs, "Instruction file to sort; - reads standard input")
@@ -33,9 +38,11 @@ void describe(CLI::App& app, Options& options) {
   app.add_option("-s,--start", options.starts,
                  "Re-sort the fragment that holds atom NAME from it (repeatable)")
       ->option_text("NAME")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(nameless, "NAME"));
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
+  app.add_flag("--strict", options.strict, "Treat every warning as a failure: status 1, nothing written");
   app.footer(kFooter);
 }
 

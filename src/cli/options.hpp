@@ -15,6 +15,7 @@ struct Options {
   std::vector<std::string> starts;
   bool list = false;
   bool quiet = false;
+  bool strict = false;
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or
