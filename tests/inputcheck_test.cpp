@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one angle beyond the other two", withcell("CELL 0.71 10 11 12 30 40 80"),
              "2: CELL angles 30, 40 and 80 degrees make no cell (each must be below the other two together, and "
              "all three below 360)"},
+        Case{"angles all but closed", withcell("CELL 0.71 10 11 12 60 60 119.99999"),
+             "2: CELL angles 60, 60 and 119.99999 degrees make a cell too flat to compute in single precision"},
         Case{"angles beyond 360", withcell("CELL 0.71 10 11 12 150 120 100"),
              "2: CELL angles 150, 120 and 100 degrees make no cell (each must be below the other two together, and "
              "all three below 360)"},

@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "keep/fields.hpp"
-#include "keep/recordfields.hpp"
 #include "model/inputerror.hpp"
 
 namespace {
 
 // A name, a scattering-factor number and three coordinates.
 constexpr size_t kAtomStart = 5;
+// A name, a scattering-factor number, three coordinates, an occupancy, six displacement
+// values and a peak height: more than any atom line holds.
+constexpr size_t kMostAtomFields = 16;
 // Two of those four numbers read make a line an atom line with a fault, not some other text.
 constexpr std::ptrdiff_t kFewestNumbersOfAnAtom = 2;
 
@@ -24,21 +27,37 @@ constexpr std::ptrdiff_t kFewestNumbersOfAnAtom = 2;
   throw InputError(line + 1, "atom " + std::string(name) + ": number '" + std::string(field) + "' cannot be read");
 }
 
-void checknumbers(const KeepFile& file, int32_t line) {
-  const std::vector<std::string_view> fields = recordfields(file, line);
-  const auto bad = std::find_if(fields.begin() + 1, fields.end(), [](std::string_view f) { return !isnumber(f); });
-  if (bad != fields.end()) unreadable(line, fields[0], *bad);
+bool notnumber(std::string_view field) { return !isnumber(field); }
+
+// The first field of the record that is no number, the name aside; empty when there is none.
+// Every atom passes here: a usual line is split without allocating.
+std::string_view firstunreadable(const KeepFile& file, int32_t line) {
+  for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
+    const std::string_view text = meaningful(file.linetext(l));
+    std::array<std::string_view, kMostAtomFields> usual;
+    const size_t count = leadingfields(text, usual);
+    const std::vector<std::string_view> many = count < usual.size() ? std::vector<std::string_view>{} : splitfields(text);
+    const std::span<const std::string_view> fields =
+        count < usual.size() ? std::span<const std::string_view>(usual.data(), count) : std::span(many);
+    const auto bad = std::find_if(fields.begin() + (l == line ? 1 : 0), fields.end(), notnumber);
+    if (bad != fields.end()) return *bad;
+  }
+  return {};
 }
 
-// A line that is neither instruction nor atom, but starts with a name and four values most of
-// which are numbers.
+void checknumbers(const KeepFile& file, const KeepAtom& atom) {
+  const std::string_view bad = firstunreadable(file, atom.line);
+  if (!bad.empty()) unreadable(atom.line, atom.name, bad);
+}
+
+// A line that is neither instruction nor atom, but starts with a name and four values at
+// least two of which are numbers.
 void checkatomlike(const KeepFile& file, int32_t line) {
   std::array<std::string_view, kAtomStart> fields;
   if (leadingfields(meaningful(file.linetext(line)), fields) < fields.size()) return;
   const auto numbers = std::count_if(fields.begin() + 1, fields.end(), isnumber);
   if (numbers < kFewestNumbersOfAnAtom) return;
-  const auto bad = std::find_if(fields.begin() + 1, fields.end(), [](std::string_view f) { return !isnumber(f); });
-  unreadable(line, fields[0], *bad);
+  unreadable(line, fields[0], *std::find_if(fields.begin() + 1, fields.end(), notnumber));
 }
 
 void checksfac(const KeepFile& file, const KeepAtom& atom) {
@@ -57,9 +76,9 @@ void checkatoms(const KeepFile& file) {
   for (int32_t line = 0; line < file.listend; ++line) {
     const LineKind kind = file.lines[static_cast<size_t>(line)].kind;
     if (kind == LineKind::other) checkatomlike(file, line);
-    if (kind != LineKind::atom && kind != LineKind::qpeak) continue;
-    checknumbers(file, line);
     const int32_t atom = file.atomat[static_cast<size_t>(line)];
-    if (atom >= 0) checksfac(file, file.atoms[static_cast<size_t>(atom)]);
+    if ((kind != LineKind::atom && kind != LineKind::qpeak) || atom < 0) continue;
+    checknumbers(file, file.atoms[static_cast<size_t>(atom)]);
+    checksfac(file, file.atoms[static_cast<size_t>(atom)]);
   }
 }

@@ -21,8 +21,12 @@ constexpr size_t kCellNumbers = 7;
 constexpr std::array<const char*, 6> kConstantNames{"a", "b", "c", "alpha", "beta", "gamma"};
 constexpr float kStraightAngle = 180.0f;
 // Angles that close exactly into a plane (60, 60 and 120) leave a rounding rest of about
-// 1e-16 either side of zero; a real cell lies many orders of magnitude above it.
-constexpr double kFlattestMetric = 1e-12;
+// 1e-16 either side of zero: below this they make no cell.
+constexpr double kNoMetric = 1e-12;
+// The conversion to Cartesian coordinates runs in single precision; on cells flatter than
+// about 1e-7 its reciprocal cosines round to one and beyond and give not-a-number. Real cells
+// lie orders of magnitude above this.
+constexpr double kFlattestMetric = 1e-6;
 
 [[noreturn]] void refuse(int32_t line, const std::string& what) { throw InputError(line + 1, "CELL " + what); }
 
@@ -56,12 +60,13 @@ void checkconstants(int32_t line, const std::vector<std::string_view>& fields) {
       refuse(line, "angle " + name + " is " + std::string(written) + " degrees; an angle must lie between 0 and 180");
     }
   }
-  if (!(unitmetric(constants[3], constants[4], constants[5]) > kFlattestMetric)) {
-    refuse(line, "angles " + std::string(fields[5]) + ", " + std::string(fields[6]) + " and " +
-                     std::string(fields[7]) +
-                     " degrees make no cell (each must be below the other two together, and all three "
-                     "below 360)");
+  const double metric = unitmetric(constants[3], constants[4], constants[5]);
+  const std::string angles =
+      "angles " + std::string(fields[5]) + ", " + std::string(fields[6]) + " and " + std::string(fields[7]) + " degrees";
+  if (!(metric > kNoMetric)) {
+    refuse(line, angles + " make no cell (each must be below the other two together, and all three below 360)");
   }
+  if (!(metric > kFlattestMetric)) refuse(line, angles + " make a cell too flat to compute in single precision");
 }
 
 }  // namespace
