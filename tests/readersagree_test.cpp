@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +103,28 @@ TEST_P(SampleReaders, ClassicAndKeepReadTheSameAtoms) {
     ++differences;
     ADD_FAILURE() << "atom " << i + 1 << ": classic " << classic[i] << ", keep " << keep[i];
   }
+}
+
+// The file whose short names with one blank behind them used to shift every number of 42
+// atoms: through the built program's classic format, each atom comes out where it stands.
+TEST(SampleReadersByProgram, TheQcrboxComplexKeepsEveryCoordinate) {
+  const std::filesystem::path sample = samplefolder() / "c2c_pt_complex_qcrbox.res";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  const std::string text = readfile(sample);
+  const Scratch scratch;
+  scratch.put("in.res", text);
+  const RunResult run = runcommand(scratch, {"--classic", "-q", "-o", "out.res", "in.res"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string written = scratch.get("out.res");
+  EXPECT_NE(written.find("\r\nS2       5   0.52272  -0.06016   0.31977   11.00   0.01381"), std::string::npos);
+  int32_t missing = 0;
+  for (const KeepAtom& atom : readkeep(text).atoms) {
+    char record[64];
+    std::snprintf(record, sizeof record, "\r\n%-4.4s%6d%10.5f%10.5f%10.5f", atom.name.c_str(), atom.sfac,
+                  static_cast<double>(atom.x), static_cast<double>(atom.y), static_cast<double>(atom.z));
+    if (written.find(record) == std::string::npos && ++missing <= 5) ADD_FAILURE() << "not written: " << record + 2;
+  }
+  EXPECT_EQ(missing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleReaders, testing::ValuesIn(samplefiles()),
