@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commandline.hpp"
+#include "inputchecks.hpp"
 #include "run/memory.hpp"
 #include "stages.hpp"
 #include "structures.hpp"
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
   const std::string onlyshape = argc > 1 ? argv[1] : "";
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   if (onlyshape == "commandline") return benchcommandline() ? 0 : 1;
+  if (onlyshape == "inputchecks") return benchinputchecks() ? 0 : 1;
   std::vector<std::vector<Measured>> all;
   if (onlysize != 0 && std::find(kSizes.begin(), kSizes.end(), onlysize) == kSizes.end()) {
     runlarge(onlyshape, onlysize);  // beyond the program's limit: the in-process rows only
@@ -297,5 +299,6 @@ int main(int argc, char** argv) {
   if (!allsame(all)) std::printf("The sortings or the program wrote different results.\n");
   const bool commandlineran = onlyshape.empty() ? benchcommandline() : true;
   if (!commandlineran) std::printf("A command-line run failed.\n");
-  return allsame(all) && commandlineran ? 0 : 1;
+  const bool checksran = onlyshape.empty() ? benchinputchecks() : true;
+  return allsame(all) && commandlineran && checksran ? 0 : 1;
 }
