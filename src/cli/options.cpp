@@ -19,7 +19,8 @@ constexpr const char* kFooter =
     "  fragsort -o sorted.res -s C1 structure.res\n"
     "  fragsort -i *.res\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read, written or sorted, 2 on a usage error.";
+    "Exit status: 0 on success, 1 when a file is refused or cannot be read, written or sorted,\n"
+    "2 on a usage error.";
 
 // An empty name would match no atom and only give a warning; it is a slip of the command.
 std::string nameless(const std::string& name) {
