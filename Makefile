@@ -4,7 +4,7 @@ JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure build program run test sanitize fuzz bench install uninstall clean
+.PHONY: all configure build program run test sanitize fuzz bench quality install uninstall clean
 
 all: build
 
@@ -39,6 +39,10 @@ fuzz:
 # Whole runs against the straightforward algorithm on large generated structures.
 bench: build
 	./$(BUILD)/fragsort_bench
+
+# The order figures of every sample file, as listed and as sorted.
+quality: program
+	bash bench/quality $(BUILD)/fragsort
 
 install: program
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keep/keepreader.hpp"
+#include "keep/keepsort.hpp"
 #include "keep/keepwriter.hpp"
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
@@ -46,6 +47,18 @@ std::vector<std::string> content(std::string_view text, const std::set<std::stri
   return lines;
 }
 
+// The real sort, ranges written again and all: every atom and Q-peak line comes back.
+void sortkeepsatoms(const KeepFile& file, const std::string& text) {
+  std::vector<std::string> atoms;
+  for (int32_t line = 0; line < static_cast<int32_t>(file.lines.size()); ++line) {
+    const LineKind kind = file.lines[static_cast<size_t>(line)].kind;
+    if (kind == LineKind::atom || kind == LineKind::qpeak) atoms.push_back(withoutcr(file.linetext(line)));
+  }
+  std::sort(atoms.begin(), atoms.end());
+  const std::vector<std::string> out = content(keepsort(text).text, {});
+  if (!std::includes(out.begin(), out.end(), atoms.begin(), atoms.end())) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (afix || iscontextline(file, line)) context.emplace(withoutcr(file.linetext(line)));
     }
     if (content(text, context) != content(out, context)) std::abort();
+    sortkeepsatoms(file, text);
   } catch (const InputError&) {
     // A refused file is a finding of the reader, not of the path.
   }

@@ -47,6 +47,7 @@ struct Refusal {
   std::string errors;
   int status = 1;
   Formats formats = both;
+  std::string classicerrors = {};  // when the classic format words it otherwise
 };
 
 const std::vector<Refusal> kRefusals{
@@ -73,9 +74,16 @@ const std::vector<Refusal> kRefusals{
      "classic format reads on up to END)\n",
      1, classiconly},
     {"a warning with --strict", kFile, {"--strict", "-s", "X99"},
+     "fragsort: in.res: warning: no atom is named X99\n"
+     "fragsort: in.res: not written: --strict makes the warning above a failure\n",
+     1, both,
      "fragsort: in.res: warning: start atom X99 names no atom\n"
      "fragsort: in.res: not written: --strict makes the warning above a failure\n"},
     {"two warnings with --strict and --quiet", kFile, {"--strict", "-q", "-s", "X99", "-s", "Y1"},
+     "fragsort: in.res: warning: no atom is named X99\n"
+     "fragsort: in.res: warning: no atom is named Y1\n"
+     "fragsort: in.res: not written: --strict makes the 2 warnings above a failure\n",
+     1, both,
      "fragsort: in.res: warning: start atom X99 names no atom\n"
      "fragsort: in.res: warning: start atom Y1 names no atom\n"
      "fragsort: in.res: not written: --strict makes the 2 warnings above a failure\n"},
@@ -101,7 +109,7 @@ TEST(CommandLineInputs, EveryRefusalNamesTheFaultAndWritesNothing) {
         continue;
       }
       EXPECT_EQ(run.status, refusal.status);
-      EXPECT_EQ(run.errors, refusal.errors);
+      EXPECT_EQ(run.errors, classic && !refusal.classicerrors.empty() ? refusal.classicerrors : refusal.errors);
       EXPECT_EQ(run.console, "");
       EXPECT_EQ(scratch.get("out.res"), kOld);
       EXPECT_EQ(scratch.get("in.res"), refusal.input);

@@ -18,19 +18,15 @@ namespace {
 
 const fs::path kFixtures = fs::path(FRAGSORT_TESTDATA) / "keep";
 
-KeepResult sorted(const std::string& text) {
-  const ScriptedConsole console;
-  return keepsort(text, 0, SortQuestions{});
-}
+KeepResult sorted(const std::string& text) { return keepsort(text); }
 
 TEST(KeepBonds, AGoldBromidePhosphineComplexStaysOneFragment) {
   const fs::path sample = samplefolder() / "i2m_au2br2_dppm.ins";
   if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
   const KeepResult kept = sorted(readfile(sample));
   // Au-P 2.23 Å and Au-Br 2.40 Å: beyond the classic 2.0 Å, within the covalent radii.
-  ASSERT_EQ(kept.summary.fragments.size(), 1u);
-  EXPECT_EQ(kept.summary.fragments[0].size, kept.atoms);
-  EXPECT_EQ(kept.summary.leftover, 0);
+  ASSERT_EQ(kept.structure.fragments.size(), 1u);
+  EXPECT_EQ(static_cast<int32_t>(kept.structure.fragments[0].atoms.size()), kept.atoms);
   // The classic test leaves the metal and the bromide alone, and the rest without a fragment.
   const ScriptedConsole console;
   const std::string text = readfile(sample);

@@ -67,7 +67,9 @@ TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
   std::string why;
   const std::optional<std::string> sorted = sortedby(sorting, scratch, text, why);
   if (!sorted) {
-    EXPECT_EQ(name, "odd_shelxs86_inline_hkl_no_end.ins") << why;
+    // No atoms; a range of a fixture cut short, whose end names no atom of its residue.
+    const bool refusable = name == "odd_shelxs86_inline_hkl_no_end.ins" || name == "odd_no_titl_tabs_lowercase.res";
+    EXPECT_TRUE(refusable) << name << ": " << why;
     return;
   }
   const int verdict = compare(scratch, text, *sorted);

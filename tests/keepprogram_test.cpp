@@ -32,8 +32,8 @@ TEST(KeepProgram, SortsACrLfFileWithoutFinalLineEndAndReports) {
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(run.errors,
             "in.res: 6 atoms read\n"
-            "  fragment 1: 5 atoms, not re-sorted (fewer than 30 atoms)\n"
-            "  1 atom left without a fragment (the last 25 or fewer)\n"
+            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 2: 1 atom, sorted from O1_2\n"
             "written to out.res\n");
   EXPECT_EQ(scratch.get("out.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.sorted.res"))));
   EXPECT_EQ(scratch.get("in.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.res"))));
@@ -48,6 +48,43 @@ TEST(KeepProgram, ARefusedFileNamesItsLineAndWritesNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "fragsort: in.res:11: SPEC among the atoms (line 11) would change its meaning after sorting\n");
   EXPECT_FALSE(scratch.has("out.res"));
+}
+
+TEST(KeepProgram, StatsMeasureTheFilesOwnOrderAndWriteNothing) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult run = runcommand(scratch, {"--stats", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console,
+            "in.res: 6 atoms\n"
+            "  fragments not contiguous: 1 of 2\n"
+            "  hydrogens not right after their parent: 1 of 1\n"
+            "  disorder sites not written as consecutive blocks: 0 of 0\n"
+            "  PART switches: 0\n"
+            "  residues split: 0 of 1\n"
+            "  consecutive non-hydrogen atoms of a fragment bonded: 2 of 2\n"
+            "  5- and 6-rings written in sequence: 0 of 0\n");
+  const RunResult sorted = runcommand(scratch, {"-o", "out.res", "in.res"});
+  const RunResult after = runcommand(scratch, {"--stats", "out.res"});
+  EXPECT_NE(after.console.find("fragments not contiguous: 0 of 2\n"), std::string::npos) << after.console;
+  EXPECT_NE(after.console.find("hydrogens not right after their parent: 0 of 1\n"), std::string::npos);
+  EXPECT_EQ(runcommand(scratch, {"--stats", "-o", "x.res", "in.res"}).status, 2);
+  EXPECT_FALSE(scratch.has("x.res"));
+}
+
+TEST(KeepProgram, TheListShowsTheOrderWrittenWithResidueSuffixes) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult run = runcommand(scratch, {"-l", "--fragment-order", "input", "-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "in.res: 6 atoms read\n"
+            "  fragment 1: 5 atoms, sorted from C1\n"
+            "     C1 H1 C2 C3 H2_2\n"
+            "  fragment 2: 1 atom, sorted from O1_2\n"
+            "     O1_2\n"
+            "written to out.res\n");
 }
 
 }  // namespace

@@ -78,29 +78,30 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"a SAME range counts the non-hydrogen atoms from A to B",
                  atom("C1", 1) + atom("H1", 2) + atom("C2", 1) + "SAME C1 > C2\n" + atom("C3", 1) +
                      atom("C4", 1) + atom("C5", 1),
-                 "", "C1 H1 C2 | C3 C4 | C5"},
-        UnitCase{"a range holds the atoms from A to B", atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + atom("C4", 1),
-                 "RIGU C2 > C3\n", "C1 | C2 C3 | C4"},
-        UnitCase{"B < A is the same range", atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + atom("C4", 1),
-                 "DELU C3 < C2\n", "C1 | C2 C3 | C4"},
-        UnitCase{"a class suffix resolves the range in every residue of the class",
+                 "", "C1 | H1 | C2 | C3 C4 | C5"},
+        UnitCase{"a range holds nothing together: it is written again instead",
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + atom("C4", 1), "RIGU C2 > C3\n",
+                 "C1 | C2 | C3 | C4"},
+        UnitCase{"a class range that resolves to the same names everywhere holds nothing",
                  "RESI 1 TOL\n" + atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + "RESI 2 TOL\n" + atom("C1", 1) +
                      atom("C2", 1) + atom("C3", 1) + "RESI 3 BEN\n" + atom("C1", 1) + atom("C2", 1),
-                 "SIMU_TOL C1 > C2\n", "C1 C2 | C3 | C1 C2 | C3 | C1 | C2"},
-        UnitCase{"a range without suffix is resolved in the residue in force",
-                 "RESI 1 TOL\n" + atom("C1", 1) + atom("C2", 1) + "FLAT C1 > C2\nRESI 2 TOL\n" + atom("C1", 1) +
-                     atom("C2", 1),
-                 "", "C1 C2 | C1 | C2"},
+                 "SIMU_TOL C1 > C2\n", "C1 | C2 | C3 | C1 | C2 | C3 | C1 | C2"},
+        UnitCase{"a class range that resolves to other names in another residue holds them in each",
+                 "RESI 1 TOL\n" + atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + "RESI 2 TOL\n" + atom("C1", 1) +
+                     atom("C9", 1) + atom("C2", 1),
+                 "DELU_TOL C1 > C2\n", "C1 C2 | C3 | C1 C9 C2"},
         UnitCase{"ANIS n holds up to the n-th isotropic non-hydrogen atom",
                  atom("C0", 1) + "ANIS 2\n" + atom("C1", 1) + atom("H1", 2) + atom("C2", 1, kAniso) + atom("C3", 1) +
                      atom("C4", 1),
                  "", "C0 | C1 H1 C2 C3 | C4"},
         UnitCase{"ANIS n in the head governs the first atoms",
-                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "ANIS 1\n", "pinned: C1 | C2 | C3"},
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "ANIS 1\nFVAR 1.0\n", "pinned: C1 | C2 | C3"},
         UnitCase{"HFIX holds the atoms it names", atom("C1", 1) + "HFIX 43 C3\n" + atom("C2", 1) + atom("C3", 1),
                  "", "C1 | C2 C3"},
         UnitCase{"SAME in the head governs the first atoms, written first",
-                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "SAME C5 C6\n", "pinned: C1 C2 | C3"},
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "SAME C5 C6\nFVAR 1.0\n", "pinned: C1 C2 | C3"},
+        UnitCase{"SAME right before the first atom opens the atom list, as it would stand among the atoms",
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "FVAR 1.0\nSAME C5 C6\n", "C1 C2 | C3"},
         UnitCase{"FRAG lines are not atoms",
                  atom("C1", 1) + "FRAG 17 1 1 1 90 90 90\nC9 1 0.1 0.2 0.3\nFEND\n" + atom("C2", 1), "",
                  "C1 | C2"},
@@ -142,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"ANIS", "ANIS without a count or names among the atoms (line 6) would change its "
                                       "meaning after sorting"},
                       Refusal{"+part.ins", "An include line among the atoms (line 6) would change its meaning after "
-                                           "sorting"}));
+                                           "sorting"},
+                      Refusal{"DELU C1 > LAST", "the range C1 > LAST (line 6) names no atom, so what it stands for "
+                                                "is not known"},
+                      Refusal{"SIMU C2 < CX", "the range C2 < CX (line 6) names no atom, so what it stands for is "
+                                              "not known"}));
 
 TEST(KeepUnits, AFileWithoutAtomsHasAnEmptyAtomListAtItsTailAndIsWrittenAsItWas) {
   const std::string text = kHead + kTail;

@@ -2,12 +2,12 @@
 // Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
 #include "cli/commandline.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/inputcheck.hpp"
 #include "cli/classicfile.hpp"
@@ -18,8 +18,8 @@
 #include "cli/streamoutput.hpp"
 #include "cli/wholefile.hpp"
 #include "keep/keepsort.hpp"
-#include "model/blocks.hpp"
 #include "model/inputerror.hpp"
+#include "quality/orderquality.hpp"
 #include "records/units.hpp"
 
 namespace {
@@ -55,33 +55,18 @@ class SilentConsole {
   std::FILE* out_;
 };
 
-// A structure not yet solved: nothing to sort, the file stays as it is.
-SortedFile unsorted(const KeepFile& file) {
-  initialblocks();
-  SortedFile sorted;
-  sorted.text = std::string(file.text);
-  sorted.qpeaks = static_cast<int32_t>(file.atoms.size());
+// A structure not yet solved (no atoms) comes back as it was.
+SortedFile keepchecked(const KeepFile& file, const Options& options) {
+  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder});
+  SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
+  sorted.structure = std::move(kept.structure);
   return sorted;
 }
 
-bool hasatoms(const KeepFile& file) {
-  return std::any_of(file.atoms.begin(), file.atoms.end(), [](const KeepAtom& atom) { return !atom.qpeak; });
-}
-
 SortedFile sortchecked(const KeepFile& file, const Options& options) {
+  if (!options.classic) return keepchecked(file, options);
   const SilentConsole silent;
-  const int32_t imode = startmode(options.starts);
-  const SortQuestions questions = startquestions(options.starts);
-  SortedFile sorted;
-  if (options.classic) {
-    sorted = classicsort(file, imode, questions);
-  } else if (!hasatoms(file)) {
-    sorted = unsorted(file);
-  } else {
-    KeepResult kept = keepsort(file.text, imode, questions);
-    sorted = SortedFile{std::move(kept.text), std::move(kept.summary), kept.atoms, kept.qpeaks,
-                        std::move(kept.warnings)};
-  }
+  SortedFile sorted = classicsort(file, startmode(options.starts), startquestions(options.starts));
   for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
   return sorted;
 }
@@ -123,9 +108,18 @@ void refusesameasinput(const Job& job) {
   }
 }
 
+void printstats(const std::string& input, std::string_view bytes) {
+  const OrderQuality quality = orderquality(bytes);
+  std::cout << input << ": " << quality.atoms << " atoms\n" << qualityreport(quality) << std::flush;
+}
+
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   const std::string bytes = readinput(job.input);
+  if (options.stats) {
+    printstats(shownname(job.input, false), bytes);
+    return;
+  }
   const KeepFile file = checkedinput(bytes);
   const SortedFile sorted = sortchecked(file, options);
   const std::string input = shownname(job.input, false);

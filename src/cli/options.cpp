@@ -8,10 +8,11 @@ namespace {
 
 constexpr const char* kDescription =
     "Re-sorts the atoms of a SHELX instruction file (.ins or .res) along the bonds of the\n"
-    "structure, each fragment breadth-first from a start atom. By default the file is written\n"
-    "again with only its atoms reordered (AFIX groups, PART, RESI, restraints, Q-peaks and all\n"
-    "else kept); --classic writes the reduced classic record format instead. Run without\n"
-    "arguments for the interactive dialogue.";
+    "structure: every molecule along its bonds, rings in sequence, hydrogens behind their\n"
+    "parents, disorder and residues in blocks. By default the file is written again with only\n"
+    "its atoms reordered (AFIX groups, PART, RESI, restraints, Q-peaks and all else kept);\n"
+    "--classic writes the reduced classic record format instead. Run without arguments for\n"
+    "the interactive dialogue.";
 
 constexpr const char* kFooter =
     "Examples:\n"
@@ -37,19 +38,31 @@ void describe(CLI::App& app, Options& options) {
   app.add_flag("-i,--in-place", options.inplace, "Sort each INPUT file in place");
   app.add_flag("--classic", options.classic, "Write the classic record format");
   app.add_option("-s,--start", options.starts,
-                 "Re-sort the fragment that holds atom NAME from it (repeatable)")
+                 "Sort the fragment that holds atom NAME from it (repeatable)")
       ->option_text("NAME")
       ->allow_extra_args(false)
       ->check(CLI::Validator(nameless, "NAME"));
+  app.add_option_function<std::string>(
+         "--fragment-order",
+         [&options](const std::string& order) { options.inputfragmentorder = order == "input"; },
+         "size (default): largest fragment first; input: as the file lists them")
+      ->option_text("ORDER")
+      ->check(CLI::IsMember({"size", "input"}));
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
   app.add_flag("--strict", options.strict, "Treat every warning as a failure: status 1, nothing written");
+  app.add_flag("--stats", options.stats,
+               "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
+               "their parents, disorder in blocks, rings in sequence); nothing is written");
   app.footer(kFooter);
 }
 
 // What the parser lets through but does not make sense together.
 std::optional<std::string> conflict(const Options& options) {
   if (options.inplace && options.output) return "--in-place and --output exclude each other";
+  if (options.stats && (options.inplace || options.output || options.classic)) {
+    return "--stats writes no file: it goes with none of --in-place, --output, --classic";
+  }
   if (options.inplace) {
     for (const std::string& input : options.inputs) {
       if (input == "-") return "--in-place needs files, not standard input";

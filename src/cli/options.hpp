@@ -16,6 +16,8 @@ struct Options {
   bool list = false;
   bool quiet = false;
   bool strict = false;
+  bool inputfragmentorder = false;  // --fragment-order input
+  bool stats = false;               // figures of the file's own order, nothing written
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or

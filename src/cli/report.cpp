@@ -36,6 +36,37 @@ std::string atomlist(int32_t number) {
   return text;
 }
 
+std::string namelist(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += i % kNamesPerLine == 0 ? "     " : " ";
+    text += names[i];
+    if (i % kNamesPerLine == kNamesPerLine - 1 || i + 1 == names.size()) text += "\n";
+  }
+  return text;
+}
+
+std::string labels(const SortedStructure& structure, const std::vector<int32_t>& atoms) {
+  std::vector<std::string> names;
+  for (const int32_t a : atoms) names.push_back(structure.atoms[static_cast<size_t>(a)].label);
+  return namelist(names);
+}
+
+std::string keptfragments(const SortedStructure& structure, bool list) {
+  std::string text;
+  for (size_t f = 0; f < structure.fragments.size(); ++f) {
+    const StructureFragment& fragment = structure.fragments[f];
+    text += "  fragment " + std::to_string(f + 1) + ": " + plural(static_cast<int32_t>(fragment.atoms.size()), "atom") +
+            ", sorted from " + structure.atoms[static_cast<size_t>(fragment.start)].label + "\n";
+    if (list) text += labels(structure, fragment.atoms);
+  }
+  for (const HeldUnit& held : structure.held) {
+    text += "  held in input order: line " + std::to_string(held.line) + " (" + held.what + "), " +
+            plural(static_cast<int32_t>(held.atoms.size()), "atom") + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
@@ -43,6 +74,7 @@ std::string report(const std::string& input, const std::string& output, const So
   std::string text = input + ": " + (sorted.atoms == 0 ? "no atoms to sort" : plural(sorted.atoms, "atom") + " read");
   if (sorted.qpeaks > 0) text += ", " + plural(sorted.qpeaks, "Q-peak") + " kept aside";
   text += "\n";
+  if (sorted.kept) text += keptfragments(sorted.structure, list);
   for (const FragmentReport& fragment : sorted.summary.fragments) {
     text += fragmentline(fragment);
     if (list) text += atomlist(fragment.number);

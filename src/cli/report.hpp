@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/structure.hpp"
 #include "sort/sortfrag.hpp"
 
 struct SortedFile {
@@ -13,6 +14,8 @@ struct SortedFile {
   int32_t atoms = 0;                  // atoms sorted
   int32_t qpeaks = 0;                 // Q-peaks kept aside (keep format)
   std::vector<std::string> warnings;  // plain words, one each
+  bool kept = false;                  // keep format: the fragments are in `structure`
+  SortedStructure structure;
 };
 
 // The report of one file; `list` adds the atoms of every fragment from the sorted table.

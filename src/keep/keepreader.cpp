@@ -3,6 +3,7 @@
 #include "keep/keepreader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -188,6 +189,38 @@ int32_t findtail(const KeepFile& file, int32_t from) {
   return static_cast<int32_t>(file.lines.size());
 }
 
+// Instructions that name atoms and may stand among them: between a SAME or ANIS n and the
+// first atom they go with the atoms as they would among them.
+bool restraint(std::string_view key) {
+  static constexpr std::array<std::string_view, 22> kKeys{"SADI", "DFIX", "DANG", "FLAT", "CHIV", "DELU", "SIMU", "RIGU",
+                                                          "ISOR", "EADP", "EXYZ", "NCSY", "BUMP", "BIND", "FREE", "MPLA",
+                                                          "RTAB", "CONF", "HTAB", "SUMP", "XNPD", "REM "};
+  return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
+}
+
+// SAME and ANIS n before the first atom, with only restraints and comments between, govern
+// it as they would among the atoms, so they open the atom list: a structure then reads alike
+// whichever unit its file lists first.
+int32_t withgoverninglines(const KeepFile& file, int32_t start) {
+  int32_t opened = start;
+  for (int32_t line = start; line > 0;) {
+    const int32_t before = file.lines[static_cast<size_t>(line - 1)].record;
+    const KeepLine& l = file.lines[static_cast<size_t>(before)];
+    line = before;
+    if (l.kind == LineKind::comment) continue;
+    if (l.kind != LineKind::instruction) break;
+    const std::string_view key = file.keyword(before);
+    const auto fields = recordfields(file, before);
+    const bool counted = key == "ANIS" && fields.size() >= 2 && isnumber(fields[1]);
+    if (key == "SAME" || counted) {
+      opened = before;
+    } else if (!restraint(key)) {
+      break;
+    }
+  }
+  return opened;
+}
+
 int32_t findliststart(const KeepFile& file) {
   const auto first = std::find_if(file.lines.begin(), file.lines.end(), [](const KeepLine& l) {
     return l.kind == LineKind::atom || l.kind == LineKind::qpeak;
@@ -198,7 +231,7 @@ int32_t findliststart(const KeepFile& file) {
   // An atom inside an AFIX group: the list starts at the AFIX line that opened the group.
   while (true) {
     const int32_t afix = file.lines[static_cast<size_t>(start)].afix;
-    if (afix == kNoSetter || file.lines[static_cast<size_t>(afix)].value == 0) return start;
+    if (afix == kNoSetter || file.lines[static_cast<size_t>(afix)].value == 0) return withgoverninglines(file, start);
     start = afix;
   }
 }

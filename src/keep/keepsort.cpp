@@ -1,90 +1,217 @@
-// The atom table is filled with the atoms that are not Q-peaks, in input order, so the
-// classic passes give their order; the units then follow their atoms.
+// Reading, deciding the order from the model, placing the units, writing the ranges again.
 #include "keep/keepsort.hpp"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
+#include <cmath>
 
-#include "keep/bondradii.hpp"
+#include "keep/atomlookup.hpp"
+#include "keep/disorder.hpp"
+#include "keep/fields.hpp"
 #include "keep/keepreader.hpp"
-#include "keep/keeptable.hpp"
 #include "keep/keepwriter.hpp"
+#include "keep/ordermodel.hpp"
+#include "keep/rangerewrite.hpp"
+#include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
-#include "model/blocks.hpp"
-#include "sort/bondlist.hpp"
+#include "keep/walk.hpp"
 
 namespace {
 
-// Beyond this many bonds an atom the atoms are piled up; no hydrogen then has one parent
-// worth following, and listing them all would cost too much.
-constexpr size_t kMostBondsPerAtom = 8;
-constexpr size_t kMostBondsAnyway = 4096;
-
-// By file atom: the position the sort gave it (Q-peaks keep 0).
-std::vector<int32_t> ranks(const KeepFile& file, const std::vector<int32_t>& sorted, const SortSummary& summary) {
-  std::vector<int32_t> rank(file.atoms.size(), 0);
-  for (size_t p = 0; p < summary.order.size(); ++p) {
-    rank[static_cast<size_t>(sorted[static_cast<size_t>(summary.order[p] - 1)])] = static_cast<int32_t>(p + 1);
+// The atom a start name means: "NAME_n" in residue n, a bare name in the lowest residue
+// that has it; -1 when none.
+int32_t namedatom(const KeepFile& file, const AtomLookup& lookup, const std::string& name) {
+  if (name.find('_') != std::string::npos) return lookup.find(name, 0);
+  const std::string key = uppercased(name);
+  int32_t found = -1;
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    const KeepAtom& atom = file.atoms[a];
+    if (atom.qpeak || atom.key != key) continue;
+    if (found < 0 || atom.residue < file.atoms[static_cast<size_t>(found)].residue) found = static_cast<int32_t>(a);
   }
-  return rank;
+  return found;
 }
 
-// The table's coordinates at the input positions and the rule, kept for the bonds that a
-// lone hydrogen asks for; found at the first question, as most files have no such hydrogen.
-struct LaterBonds {
-  std::vector<float> x, y, z;
-  int32_t count = 0;
-  BondRule rule;
-  bool found = false;
-  std::optional<BondList> list;
-
-  const std::optional<BondList>& bonds() {
-    if (!found) {
-      const size_t most = kMostBondsPerAtom * static_cast<size_t>(count) + kMostBondsAnyway;
-      list = BondList::find(x, y, z, count, most, rule);
-      found = true;
-    }
-    return list;
-  }
+struct Starts {
+  std::vector<int32_t> atoms;  // model atoms
+  std::vector<std::string> warnings;
 };
 
-// The bonds by the same test, among the atoms at their input positions.
-BondedAtoms bondsof(const std::vector<int32_t>& sorted, const BondRule& rule) {
-  const auto count = static_cast<int32_t>(sorted.size());
-  auto later = std::make_shared<LaterBonds>();
-  later->x.assign(par.x.begin(), par.x.begin() + count + 1);
-  later->y.assign(par.y.begin(), par.y.begin() + count + 1);
-  later->z.assign(par.z.begin(), par.z.begin() + count + 1);
-  later->count = count;
-  later->rule = rule;
-  return [later, &sorted](int32_t atom) {
-    std::vector<int32_t> partners;
-    const std::optional<BondList>& bonds = later->bonds();
-    if (!bonds) return partners;
-    const auto position = std::lower_bound(sorted.begin(), sorted.end(), atom) - sorted.begin() + 1;
-    for (const int32_t other : bonds->partners(static_cast<int32_t>(position))) {
-      partners.push_back(sorted[static_cast<size_t>(other - 1)]);
+Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const OrderModel& model,
+                  const std::vector<std::string>& names) {
+  Starts starts;
+  for (const std::string& name : names) {
+    const int32_t atom = namedatom(file, lookup, name);
+    if (atom < 0 || model.indexof[static_cast<size_t>(atom)] < 0) {
+      starts.warnings.push_back("no atom is named " + name);
+      continue;
     }
-    return partners;
-  };
+    starts.atoms.push_back(model.indexof[static_cast<size_t>(atom)]);
+  }
+  return starts;
 }
+
+// The atoms other than hydrogen of every unit that holds several, in the unit's order.
+std::vector<std::vector<int32_t>> heldgroups(const KeepFile& file, const UnitSplit& split, const OrderModel& model) {
+  std::vector<std::vector<int32_t>> ofunit(split.units.size());
+  for (size_t a = 0; a < file.atoms.size(); ++a) {
+    const int32_t unit = split.unitofatom[a];
+    if (unit < 0 || file.atoms[a].qpeak || file.atoms[a].hydrogen) continue;
+    ofunit[static_cast<size_t>(unit)].push_back(model.indexof[a]);
+  }
+  std::erase_if(ofunit, [](const auto& atoms) { return atoms.size() < 2; });
+  return ofunit;
+}
+
+// By file atom: its place in the walk (from 1), and a hydrogen's parent.
+struct Placed {
+  std::vector<int32_t> rank;
+  std::vector<int32_t> parent;
+};
+
+Placed placed(const KeepFile& file, const OrderModel& model, const Walk& walk) {
+  Placed result{std::vector<int32_t>(file.atoms.size(), 0), std::vector<int32_t>(file.atoms.size(), -1)};
+  int32_t next = 1;
+  for (const WalkedFragment& fragment : walk.fragments) {
+    for (const int32_t a : fragment.atoms) result.rank[static_cast<size_t>(model.atoms[static_cast<size_t>(a)].fileatom)] = next++;
+  }
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    const int32_t parent = walk.parent[a];
+    if (parent >= 0) {
+      result.parent[static_cast<size_t>(model.atoms[a].fileatom)] = model.atoms[static_cast<size_t>(parent)].fileatom;
+    }
+  }
+  return result;
+}
+
+std::string elementsymbol(const KeepFile& file, int32_t sfac) {
+  if (sfac < 1 || sfac > static_cast<int32_t>(file.elements.size())) return "";
+  std::string symbol = file.elements[static_cast<size_t>(sfac - 1)];
+  for (size_t i = 0; i < symbol.size(); ++i) {
+    const auto c = static_cast<unsigned char>(symbol[i]);
+    symbol[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+  }
+  return symbol;
+}
+
+std::string heldwhat(const KeepFile& file, int32_t line) {
+  if (file.atomat[static_cast<size_t>(line)] >= 0) return "U tied to the atom before";
+  const auto fields = splitfields(meaningful(file.linetext(line)));
+  std::string what = fields.empty() ? std::string() : uppercased(fields.front());
+  const std::string_view key = file.keyword(line);
+  if ((key == "AFIX" || key == "ANIS" || key == "HFIX") && fields.size() > 1) what.append(" ").append(fields[1]);
+  return what;
+}
+
+class Description {
+ public:
+  Description(const KeepFile& file, const OrderModel& model) : file_(file), model_(model), index_(file.atoms.size(), -1) {
+    for (size_t a = 0; a < file.atoms.size(); ++a) {
+      if (file.atoms[a].qpeak) continue;
+      index_[a] = static_cast<int32_t>(structure_.atoms.size());
+      fileof_.push_back(static_cast<int32_t>(a));
+      structure_.atoms.push_back(atomof(static_cast<int32_t>(a)));
+    }
+    for (int32_t a = 0; a < model.bonds.size(); ++a) {
+      for (const int32_t b : model.bonds.partners(a)) {
+        if (b > a) structure_.bonds.push_back(bondof(a, b));
+      }
+    }
+  }
+
+  SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split) {
+    std::vector<int32_t> position(file_.atoms.size(), 0);
+    for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
+    auto bywritten = [&](int32_t a, int32_t b) { return position[static_cast<size_t>(a)] < position[static_cast<size_t>(b)]; };
+    for (const WalkedFragment& walked : walk.fragments) {
+      std::vector<int32_t> atoms;
+      for (const int32_t a : walked.atoms) atoms.push_back(model_.atoms[static_cast<size_t>(a)].fileatom);
+      std::sort(atoms.begin(), atoms.end(), bywritten);
+      StructureFragment fragment;
+      for (const int32_t a : atoms) fragment.atoms.push_back(index_[static_cast<size_t>(a)]);
+      fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.start)].fileatom)];
+      structure_.fragments.push_back(std::move(fragment));
+    }
+    std::stable_sort(structure_.fragments.begin(), structure_.fragments.end(), [&](const auto& x, const auto& y) {
+      return position[static_cast<size_t>(fileatomof(x.atoms.front()))] < position[static_cast<size_t>(fileatomof(y.atoms.front()))];
+    });
+    held(split, written);
+    return std::move(structure_);
+  }
+
+ private:
+  int32_t fileatomof(int32_t index) const { return fileof_[static_cast<size_t>(index)]; }
+
+  StructureAtom atomof(int32_t a) const {
+    const KeepAtom& atom = file_.atoms[static_cast<size_t>(a)];
+    const OrderAtom& placed = model_.atoms[static_cast<size_t>(model_.indexof[static_cast<size_t>(a)])];
+    StructureAtom made;
+    made.name = atom.name;
+    made.label = atom.residue == 0 ? atom.name : atom.name + "_" + std::to_string(atom.residue);
+    made.element = elementsymbol(file_, atom.sfac);
+    made.position = placed.position;
+    made.part = atom.part;
+    made.residue = atom.residue;
+    made.hydrogen = atom.hydrogen;
+    return made;
+  }
+
+  StructureBond bondof(int32_t a, int32_t b) const {
+    const OrderAtom& x = model_.atoms[static_cast<size_t>(a)];
+    const OrderAtom& y = model_.atoms[static_cast<size_t>(b)];
+    double d2 = 0.0;
+    for (size_t k = 0; k < 3; ++k) {
+      const float d = x.position[k] - y.position[k];
+      d2 += static_cast<double>(d * d);
+    }
+    const int32_t i = index_[static_cast<size_t>(x.fileatom)];
+    const int32_t j = index_[static_cast<size_t>(y.fileatom)];
+    return {std::min(i, j), std::max(i, j), static_cast<float>(std::sqrt(d2))};
+  }
+
+  void held(const UnitSplit& split, const std::vector<int32_t>& written) {
+    std::vector<std::vector<int32_t>> ofunit(split.units.size());
+    for (const int32_t a : written) ofunit[static_cast<size_t>(split.unitofatom[static_cast<size_t>(a)])].push_back(a);
+    for (size_t u = 0; u < split.units.size(); ++u) {
+      const int32_t line = split.heldby[u];
+      const auto heavy = std::count_if(ofunit[u].begin(), ofunit[u].end(),
+                                       [&](int32_t a) { return !file_.atoms[static_cast<size_t>(a)].hydrogen; });
+      if (line < 0 || heavy < 2) continue;
+      HeldUnit unit{line + 1, heldwhat(file_, line), {}};
+      for (const int32_t a : ofunit[u]) unit.atoms.push_back(index_[static_cast<size_t>(a)]);
+      structure_.held.push_back(std::move(unit));
+    }
+    std::sort(structure_.held.begin(), structure_.held.end(), [](const auto& x, const auto& y) { return x.line < y.line; });
+  }
+
+  const KeepFile& file_;
+  const OrderModel& model_;
+  std::vector<int32_t> index_;   // by file atom: its index among the atoms described
+  std::vector<int32_t> fileof_;  // the other way round
+  SortedStructure structure_;
+};
 
 }  // namespace
 
-KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
-  const KeepFile file = readkeep(input);
-  const UnitSplit split = findunits(file);
-  const std::vector<int32_t> sorted = filltable(file);
-  const BondRule rule = bondradii(file, sorted);
-  const BondedAtoms bonded = bondsof(sorted, rule);
+KeepResult keepsort(std::string_view input, const KeepChoices& choices) { return keepsort(readkeep(input), choices); }
+
+KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
+  const AtomLookup lookup(file);
+  const std::vector<RangeUse> ranges = rangeuses(file, lookup);
+  const UnitSplit split = findunits(file, lookup, ranges);
+  const OrderModel model = ordermodel(file);
+  const Starts starts = startatoms(file, lookup, model, choices.starts);
+  const Walk walk = walkstructure(model, disordersites(model),
+                                  WalkChoices{starts.atoms, choices.inputorder, heldgroups(file, split, model)});
+  const Placed place = placed(file, model, walk);
+  const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
+  const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
-  result.summary = sortfrag(0, imode, questions, rule);
-  const std::vector<int32_t> rank = ranks(file, sorted, result.summary);
-  result.text = writekeep(file, split, orderunits(file, split, rank, bonded));
-  result.atoms = static_cast<int32_t>(sorted.size());
-  result.qpeaks = static_cast<int32_t>(file.atoms.size() - sorted.size());
+  result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));
+  result.structure = Description(file, model).take(walk, written, split);
+  result.atoms = static_cast<int32_t>(model.atoms.size());
+  result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());
   result.warnings = split.warnings;
+  result.warnings.insert(result.warnings.end(), starts.warnings.begin(), starts.warnings.end());
   return result;
 }

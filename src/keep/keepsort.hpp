@@ -6,16 +6,23 @@
 #include <string_view>
 #include <vector>
 
-#include "sort/sortfrag.hpp"
+#include "keep/keepfile.hpp"
+#include "model/structure.hpp"
+
+struct KeepChoices {
+  std::vector<std::string> starts;  // atom names to start fragments from, "NAME" or "NAME_n"
+  bool inputorder = false;          // fragments in the order of their first atom in the file
+};
 
 struct KeepResult {
   std::string text;                   // the whole output file
-  SortSummary summary;                // from sortfrag
+  SortedStructure structure;          // what was written, for the report and pictures
   int32_t atoms = 0;                  // atoms sorted (not Q-peaks)
   int32_t qpeaks = 0;                 // Q-peaks kept aside
   std::vector<std::string> warnings;  // plain words, one each
 };
 
-// Reads, sorts and writes `input`; imode and questions as for sortfrag. The shared atom table
-// holds the sorted atoms afterwards. InputError for a file that cannot be sorted safely.
-KeepResult keepsort(std::string_view input, int32_t imode, const SortQuestions& questions);
+// Reads, sorts and writes `input`. InputError for a file that cannot be sorted safely.
+KeepResult keepsort(std::string_view input, const KeepChoices& choices = {});
+// The same for a file already read (and checked), so that it is not read twice.
+KeepResult keepsort(const KeepFile& file, const KeepChoices& choices = {});

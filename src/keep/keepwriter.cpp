@@ -23,12 +23,24 @@ int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
   return last + 1;
 }
 
+// One line, or a whole record written again; returns the last line it stands for.
+int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites, KeptText& out) {
+  const auto found = rewrites.find(line);
+  if (found == rewrites.end()) {
+    appendline(file, line, out);
+    return line;
+  }
+  for (const std::string& made : found->second) appendmade(file, made, out);
+  return file.lines[static_cast<size_t>(line)].recordend;
+}
+
 // Lines first..last, without the context lines in front of `real`, which the restored
 // context replaces.
-void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, KeptText& out) {
+void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Rewrites& rewrites,
+                   KeptText& out) {
   for (int32_t line = first; line <= last; ++line) {
     if (line < real && iscontextline(file, line)) continue;
-    appendline(file, line, out);
+    line = appendkept(file, line, rewrites, out);
   }
 }
 
@@ -41,17 +53,18 @@ void endlikeinput(const KeepFile& file, KeptText& out) {
 
 }  // namespace
 
-std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order) {
+std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
+                      const Rewrites& rewrites) {
   KeptText out;
   out.bytes.reserve(file.text.size() + 256);
-  for (int32_t line = 0; line < file.liststart; ++line) appendline(file, line, out);
+  for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, rewrites, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
   for (const int32_t index : order) {
     const Unit& unit = split.units[static_cast<size_t>(index)];
     const int32_t real = firstreal(file, unit.first, unit.last);
     written.restore(contextat(file, real), out);
-    appendstretch(file, unit.first, unit.last, real, out);
+    appendstretch(file, unit.first, unit.last, real, rewrites, out);
     written.follow(contextafter(file, unit.last));
   }
 
@@ -60,7 +73,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   const ContextSetters atend = contextat(file, real);
   written.closeafix(atend.afix, out);
   written.restore(atend, out, false);
-  appendstretch(file, split.endpart, endlast, real, out);
+  appendstretch(file, split.endpart, endlast, real, rewrites, out);
 
   for (int32_t line = file.listend; line < static_cast<int32_t>(file.lines.size()); ++line) {
     appendline(file, line, out);

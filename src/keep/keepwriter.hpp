@@ -7,7 +7,10 @@
 #include <string>
 
 #include "keep/keepfile.hpp"
+#include "keep/rangerewrite.hpp"
 #include "keep/units.hpp"
 
-// `order` holds every unit once: the unit written k-th is order[k].
-std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order);
+// `order` holds every unit once: the unit written k-th is order[k]. The records named in
+// `rewrites` are written as given there.
+std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
+                      const Rewrites& rewrites = {});

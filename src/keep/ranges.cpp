@@ -1,16 +1,18 @@
-// Resolving the atom ranges of instructions into spans of lines.
+// Resolving the atom ranges of instructions.
 #include "keep/ranges.hpp"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "keep/recordfields.hpp"
+#include "model/inputerror.hpp"
 
 std::vector<NameRange> namedranges(const std::vector<std::string_view>& fields) {
   std::vector<NameRange> ranges;
   for (size_t i = 1; i + 1 < fields.size(); ++i) {
-    if (fields[i] == ">") ranges.push_back({fields[i - 1], fields[i + 1]});
-    if (fields[i] == "<") ranges.push_back({fields[i + 1], fields[i - 1]});
+    if (fields[i] == ">") ranges.push_back({fields[i - 1], fields[i + 1], i, false});
+    if (fields[i] == "<") ranges.push_back({fields[i + 1], fields[i - 1], i, true});
   }
   return ranges;
 }
@@ -23,41 +25,71 @@ std::optional<std::pair<int32_t, int32_t>> rangeatoms(const AtomLookup& lookup, 
   return std::minmax(from, to);
 }
 
+bool countsnonhydrogen(const KeepFile& file, int32_t line) { return file.keyword(line) == "SAME"; }
+
 namespace {
 
 bool takesranges(const KeepFile& file, int32_t line) {
   const KeepLine& l = file.lines[static_cast<size_t>(line)];
   const std::string_view key = file.keyword(line);
-  return l.kind == LineKind::instruction && key != "REM " && key != "TITL";
+  return l.kind == LineKind::instruction && l.record == line && key != "REM " && key != "TITL";
+}
+
+std::vector<int32_t> listed(const KeepFile& file, int32_t line, const NameRange& range,
+                            std::pair<int32_t, int32_t> ends) {
+  std::vector<int32_t> atoms;
+  const bool nonhydrogen = countsnonhydrogen(file, line);
+  for (int32_t a = ends.first; a <= ends.second; ++a) {
+    const KeepAtom& atom = file.atoms[static_cast<size_t>(a)];
+    if (atom.qpeak || (nonhydrogen && atom.hydrogen)) continue;
+    atoms.push_back(a);
+  }
+  if (range.backwards) std::reverse(atoms.begin(), atoms.end());
+  return atoms;
+}
+
+std::vector<std::string> namesof(const KeepFile& file, const std::vector<int32_t>& atoms) {
+  std::vector<std::string> names;
+  for (const int32_t a : atoms) names.push_back(file.atoms[static_cast<size_t>(a)].key);
+  return names;
+}
+
+[[noreturn]] void refuse(int32_t line, const NameRange& range) {
+  const std::string text = range.backwards ? std::string(range.to) + " < " + std::string(range.from)
+                                           : std::string(range.from) + " > " + std::string(range.to);
+  throw InputError(line + 1, "the range " + text +
+                                 " (line " + std::to_string(line + 1) +
+                                 ") names no atom, so what it stands for is not known");
 }
 
 }  // namespace
 
-std::vector<LineSpan> rangespans(const KeepFile& file, const AtomLookup& lookup,
-                                 std::vector<std::string>& warnings) {
-  std::vector<LineSpan> spans;
+std::vector<RangeUse> rangeuses(const KeepFile& file, const AtomLookup& lookup) {
+  std::set<int32_t> inhabited;  // residues that hold an atom
+  for (const KeepAtom& atom : file.atoms) {
+    if (!atom.qpeak) inhabited.insert(atom.residue);
+  }
+  std::vector<RangeUse> uses;
   for (int32_t line = 0; line < file.listend; ++line) {
     if (!takesranges(file, line)) continue;
     const auto fields = recordfields(file, line);
     const auto ranges = namedranges(fields);
     if (ranges.empty()) continue;
     const int32_t inforce = file.valueof(file.lines[static_cast<size_t>(line)].resi);
-    const auto residues = lookup.residues(fields.front(), inforce);
+    std::vector<int32_t> residues = lookup.residues(fields.front(), inforce);
+    std::erase_if(residues, [&](int32_t r) { return !inhabited.contains(r); });
     for (const NameRange& range : ranges) {
-      bool found = false;
+      RangeUse use{line, range, {}, {}, true};
       for (const int32_t r : residues) {
-        const auto atoms = rangeatoms(lookup, range, r);
-        if (!atoms) continue;
-        found = true;
-        const KeepAtom& last = file.atoms[static_cast<size_t>(atoms->second)];
-        spans.push_back({file.atoms[static_cast<size_t>(atoms->first)].line,
-                         file.lines[static_cast<size_t>(last.line)].recordend});
+        const auto ends = rangeatoms(lookup, range, r);
+        if (!ends) continue;
+        use.residues.push_back(r);
+        use.atoms.push_back(listed(file, line, range, *ends));
+        use.sameeverywhere = use.sameeverywhere && namesof(file, use.atoms.back()) == namesof(file, use.atoms.front());
       }
-      if (!found) {
-        warnings.push_back("line " + std::to_string(line + 1) + ": no atoms found for the range " +
-                           std::string(range.from) + " > " + std::string(range.to));
-      }
+      if (use.residues.empty() && !residues.empty()) refuse(line, range);
+      if (!use.residues.empty()) uses.push_back(std::move(use));
     }
   }
-  return spans;
+  return uses;
 }

@@ -1,5 +1,5 @@
-// Atom ranges "A > B" (or "B < A") named by instructions: the lines from A to B hold
-// together, since the range means the atoms between them in the input order.
+// Atom ranges "A > B" (or "B < A") named by instructions, resolved into the atoms they stand
+// for in every residue the instruction addresses.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,11 @@
 
 #include "keep/atomlookup.hpp"
 #include "keep/keepfile.hpp"
-#include "keep/linespan.hpp"
 
 struct NameRange {
   std::string_view from, to;  // as the input order runs
+  size_t field = 0;           // the index of ">" or "<" among the record's fields
+  bool backwards = false;     // written "B < A": it lists the atoms from B back to A
 };
 
 // The ranges among an instruction's fields.
@@ -24,7 +25,18 @@ std::vector<NameRange> namedranges(const std::vector<std::string_view>& fields);
 std::optional<std::pair<int32_t, int32_t>> rangeatoms(const AtomLookup& lookup, const NameRange& range,
                                                       int32_t residue);
 
-// The spans of every range of every instruction in the head and the atom list, in every
-// residue the instruction addresses. A range whose atoms are not found gives a warning.
-std::vector<LineSpan> rangespans(const KeepFile& file, const AtomLookup& lookup,
-                                 std::vector<std::string>& warnings);
+struct RangeUse {
+  int32_t line = 0;              // the instruction's first line
+  NameRange range;
+  std::vector<int32_t> residues;  // where it is resolved
+  // By residue: the atoms (not Q-peaks) it stands for, in the order the text lists them.
+  std::vector<std::vector<int32_t>> atoms;
+  bool sameeverywhere = true;    // every residue resolves it to the same names
+};
+
+// Every range of every instruction in the head and the atom list, in the residues it
+// addresses that hold atoms. Throws InputError for a range that names no atom in any of them.
+std::vector<RangeUse> rangeuses(const KeepFile& file, const AtomLookup& lookup);
+
+// SAME lists name only atoms other than hydrogen.
+bool countsnonhydrogen(const KeepFile& file, int32_t line);

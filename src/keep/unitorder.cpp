@@ -18,12 +18,18 @@ std::vector<std::vector<int32_t>> unitatoms(const KeepFile& file, const UnitSpli
   return atoms;
 }
 
-// Step 1: where the earliest atom of each unit stands; a pinned unit first.
-std::vector<int32_t> bysortedatoms(const UnitSplit& split, const std::vector<std::vector<int32_t>>& atoms,
-                                   std::span<const int32_t> rank) {
+// Step 1: where the earliest atom of each unit stands (of those other than hydrogen, when it
+// has any); a pinned unit first.
+std::vector<int32_t> bysortedatoms(const KeepFile& file, const UnitSplit& split,
+                                   const std::vector<std::vector<int32_t>>& atoms, std::span<const int32_t> rank) {
   std::vector<int64_t> key(split.units.size(), std::numeric_limits<int64_t>::max());
   for (size_t u = 0; u < atoms.size(); ++u) {
-    for (const int32_t a : atoms[u]) key[u] = std::min<int64_t>(key[u], rank[static_cast<size_t>(a)]);
+    // The walk reaches the atoms other than hydrogen; a hydrogen in the unit may belong elsewhere.
+    const bool heavy = std::any_of(atoms[u].begin(), atoms[u].end(),
+                                   [&](int32_t a) { return !file.atoms[static_cast<size_t>(a)].hydrogen; });
+    for (const int32_t a : atoms[u]) {
+      if (!heavy || !file.atoms[static_cast<size_t>(a)].hydrogen) key[u] = std::min<int64_t>(key[u], rank[static_cast<size_t>(a)]);
+    }
     if (split.units[u].pinned) key[u] = std::numeric_limits<int64_t>::min();
   }
   std::vector<int32_t> order(split.units.size());
@@ -34,37 +40,31 @@ std::vector<int32_t> bysortedatoms(const UnitSplit& split, const std::vector<std
   return order;
 }
 
-// The unit that a unit of one hydrogen follows: the one holding the only non-hydrogen atom
-// of its residue bonded to it; -1 when there is no such single parent.
-int32_t parentunit(const KeepFile& file, const UnitSplit& split, const std::vector<int32_t>& atoms,
-                   int32_t self, const BondedAtoms& bonded) {
-  if (atoms.size() != 1) return -1;
-  const KeepAtom& hydrogen = file.atoms[static_cast<size_t>(atoms.front())];
-  if (!hydrogen.hydrogen) return -1;
-  int32_t parent = -1;
-  int32_t parents = 0;
-  for (const int32_t b : bonded(atoms.front())) {
-    const KeepAtom& other = file.atoms[static_cast<size_t>(b)];
-    if (other.qpeak || other.hydrogen || other.residue != hydrogen.residue) continue;
-    parent = b;
-    ++parents;
+// The unit that a unit of hydrogens follows: the unit of the first one's parent; -1 when it
+// has none, or holds an atom other than hydrogen.
+int32_t parentunit(const KeepFile& file, const UnitSplit& split, const std::vector<int32_t>& atoms, int32_t self,
+                   std::span<const int32_t> parent) {
+  if (atoms.empty()) return -1;
+  for (const int32_t a : atoms) {
+    if (!file.atoms[static_cast<size_t>(a)].hydrogen) return -1;
   }
-  if (parents != 1) return -1;
-  const int32_t unit = split.unitofatom[static_cast<size_t>(parent)];
+  const int32_t first = parent[static_cast<size_t>(atoms.front())];
+  if (first < 0) return -1;
+  const int32_t unit = split.unitofatom[static_cast<size_t>(first)];
   return unit == self ? -1 : unit;
 }
 
-// Step 2: hydrogens behind their parents, several in input order.
+// Step 2: units of hydrogens behind their parent's unit, several in the sort's order.
 std::vector<int32_t> hydrogensbehind(const KeepFile& file, const UnitSplit& split,
                                      const std::vector<std::vector<int32_t>>& atoms,
-                                     const std::vector<int32_t>& order, const BondedAtoms& bonded) {
+                                     const std::vector<int32_t>& order, std::span<const int32_t> parent) {
   std::vector<std::vector<int32_t>> followers(split.units.size());
   std::vector<uint8_t> follows(split.units.size(), 0);
-  for (size_t u = 0; u < split.units.size(); ++u) {
-    const int32_t parent = parentunit(file, split, atoms[u], static_cast<int32_t>(u), bonded);
-    if (parent < 0) continue;
-    followers[static_cast<size_t>(parent)].push_back(static_cast<int32_t>(u));
-    follows[u] = 1;
+  for (const int32_t u : order) {
+    const int32_t leader = parentunit(file, split, atoms[static_cast<size_t>(u)], u, parent);
+    if (leader < 0) continue;
+    followers[static_cast<size_t>(leader)].push_back(u);
+    follows[static_cast<size_t>(u)] = 1;
   }
   std::vector<int32_t> placed;
   placed.reserve(order.size());
@@ -103,9 +103,19 @@ std::vector<int32_t> residueswhole(const KeepFile& file, const std::vector<std::
 }  // namespace
 
 std::vector<int32_t> orderunits(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> rank,
-                                const BondedAtoms& bonded) {
+                                std::span<const int32_t> parent) {
   const auto atoms = unitatoms(file, split);
-  const auto sorted = bysortedatoms(split, atoms, rank);
-  const auto withhydrogens = hydrogensbehind(file, split, atoms, sorted, bonded);
+  const auto sorted = bysortedatoms(file, split, atoms, rank);
+  const auto withhydrogens = hydrogensbehind(file, split, atoms, sorted, parent);
   return residueswhole(file, atoms, withhydrogens);
+}
+
+std::vector<int32_t> writtenatoms(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order) {
+  const auto atoms = unitatoms(file, split);
+  std::vector<int32_t> written;
+  for (const int32_t u : order) {
+    const auto& ofunit = atoms[static_cast<size_t>(u)];
+    written.insert(written.end(), ofunit.begin(), ofunit.end());
+  }
+  return written;
 }

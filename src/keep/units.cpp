@@ -9,7 +9,6 @@
 #include "keep/atomlookup.hpp"
 #include "keep/fields.hpp"
 #include "keep/linespan.hpp"
-#include "keep/ranges.hpp"
 #include "keep/recordfields.hpp"
 #include "model/inputerror.hpp"
 #include "model/integerpart.hpp"
@@ -85,17 +84,18 @@ class Counted {
 
 struct Rules {
   const KeepFile& file;
-  AtomLookup lookup;
+  const AtomLookup& lookup;
   Counted nonhydrogen;
   Counted isotropic;
   std::vector<LineSpan> spans;
   std::vector<int32_t> cutsafter;  // lines behind which a unit may end
   int32_t pinnedthrough = -1;      // the last line of the atoms governed from the head
+  int32_t pinnedby = -1;           // the first head line that governs them
   std::vector<std::string> warnings;
 
-  explicit Rules(const KeepFile& f)
+  Rules(const KeepFile& f, const AtomLookup& l)
       : file(f),
-        lookup(f),
+        lookup(l),
         nonhydrogen(f, [](const KeepAtom& a) { return !a.hydrogen; }),
         isotropic(f, [](const KeepAtom& a) { return !a.hydrogen && a.ucount <= 1; }) {}
 
@@ -126,7 +126,7 @@ struct Rules {
     int32_t lastreal = -1;
     auto close = [&] {
       if (start < 0) return;
-      spans.push_back({pivot >= 0 ? pivot : start, lastreal});
+      spans.push_back({pivot >= 0 ? pivot : start, lastreal, start});
       cutsafter.push_back(lastreal);
       start = -1;
     };
@@ -150,7 +150,7 @@ struct Rules {
     for (const KeepAtom& atom : file.atoms) {
       if (atom.qpeak) continue;
       const bool tied = atom.afix == 0 && atom.ucount >= 1 && atom.u >= kMostNegativeTie && atom.u <= kLeastNegativeTie;
-      if (tied && previous >= 0) spans.push_back({previous, recordend(file, atom.line)});
+      if (tied && previous >= 0) spans.push_back({previous, recordend(file, atom.line), atom.line});
       previous = atom.line;
     }
   }
@@ -179,18 +179,19 @@ struct Rules {
       }
       if (last >= 0 && through >= 0) {
         if (line < file.liststart) {
+          if (pinnedby < 0) pinnedby = line;
           pinnedthrough = std::max(pinnedthrough, through);
         } else {
-          spans.push_back({line, through});
+          spans.push_back({line, through, line});
         }
       }
       if (last >= 0) line = last;
     }
-    if (pinnedthrough >= 0) spans.push_back({file.liststart, pinnedthrough});
+    if (pinnedthrough >= 0) spans.push_back({file.liststart, pinnedthrough, pinnedby});
   }
 
   void hfixspan(int32_t line) {
-    LineSpan span{line, recordend(file, line)};
+    LineSpan span{line, recordend(file, line), line};
     const auto fields = recordfields(file, line);
     const auto residues = lookup.residues(fields.front(), residueat(line));
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -225,6 +226,41 @@ std::vector<uint8_t> crossed(const KeepFile& file, const std::vector<LineSpan>& 
   return blocked;
 }
 
+// A range that the residues of its instruction's class resolve to different names keeps its
+// text, so in each residue its atoms and everything between them stay as they are.
+std::vector<LineSpan> classranges(const KeepFile& file, const std::vector<RangeUse>& ranges) {
+  std::vector<LineSpan> spans;
+  for (const RangeUse& use : ranges) {
+    if (use.sameeverywhere) continue;
+    for (const auto& atoms : use.atoms) {
+      if (atoms.empty()) continue;
+      const auto [first, last] = std::minmax_element(atoms.begin(), atoms.end());
+      spans.push_back({file.atoms[static_cast<size_t>(*first)].line,
+                       recordend(file, file.atoms[static_cast<size_t>(*last)].line), use.line});
+    }
+  }
+  return spans;
+}
+
+// By unit, the rule line that holds it in a fixed order: the earliest of the spans that start in it.
+std::vector<int32_t> heldby(const UnitSplit& split, const std::vector<LineSpan>& spans, size_t lines) {
+  std::vector<int32_t> unitofline(lines, -1);
+  for (size_t u = 0; u < split.units.size(); ++u) {
+    for (int32_t line = split.units[u].first; line <= split.units[u].last; ++line) {
+      unitofline[static_cast<size_t>(line)] = static_cast<int32_t>(u);
+    }
+  }
+  std::vector<int32_t> held(split.units.size(), -1);
+  for (const LineSpan& span : spans) {
+    if (span.rule < 0 || span.first >= span.last) continue;
+    const int32_t unit = unitofline[static_cast<size_t>(span.last)];
+    if (unit < 0) continue;
+    int32_t& by = held[static_cast<size_t>(unit)];
+    if (by < 0 || span.rule < by) by = span.rule;
+  }
+  return held;
+}
+
 Unit trimmed(const KeepFile& file, int32_t from, int32_t to) {
   Unit unit{from, to, false};
   while (unit.first < to && iscontextline(file, unit.first)) ++unit.first;
@@ -243,13 +279,18 @@ bool iscontextline(const KeepFile& file, int32_t line) {
 }
 
 UnitSplit findunits(const KeepFile& file) {
+  const AtomLookup lookup(file);
+  return findunits(file, lookup, rangeuses(file, lookup));
+}
+
+UnitSplit findunits(const KeepFile& file, const AtomLookup& lookup, const std::vector<RangeUse>& ranges) {
   refuselines(file);
-  Rules rules(file);
+  Rules rules(file, lookup);
   rules.afixstretches();
   rules.tiedatoms();
   rules.governingcounts();
-  const auto ranges = rangespans(file, rules.lookup, rules.warnings);
-  rules.spans.insert(rules.spans.end(), ranges.begin(), ranges.end());
+  const auto held = classranges(file, ranges);
+  rules.spans.insert(rules.spans.end(), held.begin(), held.end());
   for (const KeepAtom& atom : file.atoms) {
     if (!atom.qpeak) rules.cutsafter.push_back(recordend(file, atom.line));
   }
@@ -282,6 +323,7 @@ UnitSplit findunits(const KeepFile& file) {
   }
   split.endpart = start;
   if (rules.pinnedthrough >= 0 && !split.units.empty()) split.units.front().pinned = true;
+  split.heldby = heldby(split, rules.spans, file.lines.size());
   split.warnings = std::move(rules.warnings);
   return split;
 }

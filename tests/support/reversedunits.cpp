@@ -1,17 +1,44 @@
-// Writing a file's units in reverse order.
+// Writing a file's units in another order.
 #include "support/reversedunits.hpp"
 
-#include <cstdint>
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <vector>
 
+#include "keep/atomlookup.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/keepwriter.hpp"
+#include "keep/rangerewrite.hpp"
+#include "keep/ranges.hpp"
+#include "keep/unitorder.hpp"
 #include "keep/units.hpp"
 
-std::string reversedunits(const std::string& text) {
+namespace {
+
+using Arrange = std::function<void(std::vector<int32_t>& order, const UnitSplit& split)>;
+
+std::string reordered(const std::string& text, const Arrange& arrange) {
   const KeepFile file = readkeep(text);
-  const UnitSplit split = findunits(file);
+  const AtomLookup lookup(file);
+  const std::vector<RangeUse> ranges = rangeuses(file, lookup);
+  const UnitSplit split = findunits(file, lookup, ranges);
   std::vector<int32_t> order;
-  for (auto u = static_cast<int32_t>(split.units.size()); u > 0; --u) order.push_back(u - 1);
-  return writekeep(file, split, order);
+  for (size_t u = 0; u < split.units.size(); ++u) order.push_back(static_cast<int32_t>(u));
+  arrange(order, split);
+  return writekeep(file, split, order, rewriteranges(file, ranges, writtenatoms(file, split, order)));
+}
+
+}  // namespace
+
+std::string reversedunits(const std::string& text) {
+  return reordered(text, [](std::vector<int32_t>& order, const UnitSplit&) { std::reverse(order.begin(), order.end()); });
+}
+
+std::string shuffledunits(const std::string& text, uint32_t seed) {
+  return reordered(text, [seed](std::vector<int32_t>& order, const UnitSplit& split) {
+    const bool pinned = !split.units.empty() && split.units.front().pinned;
+    std::mt19937 random(seed);
+    std::shuffle(order.begin() + (pinned ? 1 : 0), order.end(), random);
+  });
 }

@@ -3,6 +3,7 @@
 # coordinates, U values) and the other instructions. Exit status 0: the same; 1: differences
 # (listed on standard output); 3: the package reads no atoms from the first file.
 import sys
+from collections import Counter
 
 from shelxfile import Shelxfile
 from shelxfile.atoms.atom import Atom
@@ -61,6 +62,25 @@ def instructions(shx):
     return sorted(lines)
 
 
+def has_range(line):
+    return ">" in line.split() or "<" in line.split()
+
+
+def keyword(line):
+    return line.split()[0].upper()
+
+
+def same_instructions(before, after):
+    """The same lines, but for those holding a range "A > B", which the sorting writes again
+    with the same keyword: the names they stand for are compared elsewhere, since the package
+    does not expand ranges."""
+    old, new = Counter(before), Counter(after)
+    gone, made = old - new, new - old
+    if any(not has_range(line) for line in gone):
+        return False
+    return Counter(keyword(l) for l in gone.elements()) == Counter(keyword(l) for l in made.elements())
+
+
 def main(before_path, after_path):
     before, after = read(before_path), read(after_path)
     if len(before.atoms) == 0:
@@ -79,7 +99,7 @@ def main(before_path, after_path):
         differences.append("atom %s: read %s after" % (atom[0], atom[1:]))
     if len(old) != len(new):
         differences.append("%d atoms before, %d after" % (len(old), len(new)))
-    if instructions(before) != instructions(after):
+    if not same_instructions(instructions(before), instructions(after)):
         differences.append("the other instructions differ")
     for line in differences:
         print(line)

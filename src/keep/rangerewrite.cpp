@@ -1,0 +1,166 @@
+// Deciding which ranges still hold, and the names that replace those that do not.
+#include "keep/rangerewrite.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "keep/recordfields.hpp"
+
+namespace {
+
+constexpr size_t kLongestLine = 80;
+constexpr const char* kContinuationIndent = "    ";
+
+constexpr std::array<std::string_view, 10> kSetLike{"SIMU", "DELU", "RIGU", "ISOR", "FLAT",
+                                                     "CHIV", "EADP", "EXYZ", "HFIX", "ANIS"};
+
+bool setlike(const KeepFile& file, int32_t line) {
+  return std::find(kSetLike.begin(), kSetLike.end(), file.keyword(line)) != kSetLike.end();
+}
+
+class Rewriter {
+ public:
+  Rewriter(const KeepFile& file, std::span<const int32_t> written)
+      : file_(file), written_(written), position_(file.atoms.size(), -1) {
+    for (size_t p = 0; p < written.size(); ++p) position_[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
+  }
+
+  // Nothing when the range's text still names the same atoms; else the names that replace it.
+  std::optional<std::vector<std::string>> replacement(const RangeUse& use) const {
+    if (!use.sameeverywhere) return std::nullopt;
+    const bool set = setlike(file_, use.line);
+    bool holds = true;
+    for (const auto& atoms : use.atoms) holds = holds && stillholds(atoms, use.range.backwards, set);
+    if (holds) return std::nullopt;
+    const bool several = use.residues.size() > 1;
+    const int32_t working = use.residues.front();
+    const std::vector<int32_t>& atoms = use.atoms.front();
+    if (set && !several) return shortestlist(atoms, working);
+    std::vector<int32_t> listed = atoms;
+    if (set) std::sort(listed.begin(), listed.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    std::vector<std::string> names;
+    for (const int32_t a : listed) names.push_back(several ? name(a) : named(a, working));
+    return names;
+  }
+
+ private:
+  int32_t at(int32_t atom) const { return position_[static_cast<size_t>(atom)]; }
+  const KeepAtom& atom(int32_t a) const { return file_.atoms[static_cast<size_t>(a)]; }
+  std::string name(int32_t a) const { return atom(a).name; }
+  // The name as an instruction working in `residue` must write it.
+  std::string named(int32_t a, int32_t residue) const {
+    if (atom(a).residue == residue) return name(a);
+    return name(a) + "_" + std::to_string(atom(a).residue);
+  }
+
+  // The text "A > B" names in the new order what it named before: the same atoms from A to
+  // B, and where the order counts, in the same order.
+  bool stillholds(const std::vector<int32_t>& atoms, bool backwards, bool set) const {
+    if (atoms.empty()) return true;
+    std::vector<int32_t> forwards = atoms;
+    if (backwards) std::reverse(forwards.begin(), forwards.end());
+    const int32_t first = at(forwards.front());
+    if (set) {
+      auto [low, high] = std::minmax_element(forwards.begin(), forwards.end(),
+                                             [&](int32_t a, int32_t b) { return at(a) < at(b); });
+      return at(*low) == first && at(*high) == at(forwards.back()) &&
+             at(*high) - at(*low) + 1 == static_cast<int32_t>(forwards.size());
+    }
+    for (size_t i = 0; i < forwards.size(); ++i) {
+      if (at(forwards[i]) != first + static_cast<int32_t>(i)) return false;
+    }
+    return true;
+  }
+
+  // Runs of atoms written one after the other in one residue become "A > B" where that is
+  // shorter than their names.
+  std::vector<std::string> shortestlist(const std::vector<int32_t>& atoms, int32_t working) const {
+    std::vector<int32_t> ordered = atoms;
+    std::sort(ordered.begin(), ordered.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i < ordered.size();) {
+      size_t j = i + 1;
+      while (j < ordered.size() && at(ordered[j]) == at(ordered[j - 1]) + 1 &&
+             atom(ordered[j]).residue == atom(ordered[i]).residue) {
+        ++j;
+      }
+      std::vector<std::string> names;
+      size_t length = 0;
+      for (size_t k = i; k < j; ++k) {
+        names.push_back(named(ordered[k], working));
+        length += names.back().size() + (k > i ? 1 : 0);
+      }
+      const std::string from = names.front(), to = names.back();
+      if (j - i >= 3 && from.size() + to.size() + 3 < length) {
+        tokens.insert(tokens.end(), {from, ">", to});
+      } else {
+        tokens.insert(tokens.end(), names.begin(), names.end());
+      }
+      i = j;
+    }
+    return tokens;
+  }
+
+  const KeepFile& file_;
+  std::span<const int32_t> written_;
+  std::vector<int32_t> position_;
+};
+
+// The comments of a record's lines: the text from each "!" on.
+std::string commentsof(const KeepFile& file, int32_t line) {
+  std::string comment;
+  for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
+    const std::string_view text = file.linetext(l);
+    const size_t mark = text.find('!');
+    if (mark == std::string_view::npos) continue;
+    if (!comment.empty()) comment += ' ';
+    comment += text.substr(mark);
+  }
+  return comment;
+}
+
+}  // namespace
+
+std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, const std::string& comment) {
+  std::vector<std::string> lines(1);
+  for (const std::string& token : tokens) {
+    std::string& line = lines.back();
+    const bool fresh = line.empty() || line == kContinuationIndent;
+    if (!fresh && line.size() + 1 + token.size() + 2 > kLongestLine) {
+      line += " =";
+      lines.emplace_back(kContinuationIndent);
+    }
+    if (lines.back() != kContinuationIndent && !lines.back().empty()) lines.back() += ' ';
+    lines.back() += token;
+  }
+  if (!comment.empty()) lines.back() += " " + comment;
+  return lines;
+}
+
+Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written) {
+  const Rewriter rewriter(file, written);
+  Rewrites rewrites;
+  for (size_t u = 0; u < uses.size();) {
+    const int32_t line = uses[u].line;
+    std::map<size_t, std::vector<std::string>> byfield;  // by the ">" or "<" field
+    for (; u < uses.size() && uses[u].line == line; ++u) {
+      if (auto names = rewriter.replacement(uses[u])) byfield[uses[u].range.field] = std::move(*names);
+    }
+    if (byfield.empty()) continue;
+    const auto fields = recordfields(file, line);
+    std::vector<std::string> tokens;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const auto found = byfield.find(f + 1);
+      if (found != byfield.end()) {
+        tokens.insert(tokens.end(), found->second.begin(), found->second.end());
+        f += 2;
+        continue;
+      }
+      tokens.emplace_back(fields[f]);
+    }
+    rewrites[line] = wraprecord(tokens, commentsof(file, line));
+  }
+  return rewrites;
+}

@@ -1,0 +1,32 @@
+// Counting sort of the pairs into lists, then each list sorted: the lists are short.
+#include "model/graph.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+bool Graph::bonded(int32_t a, int32_t b) const {
+  const auto list = partners(a);
+  return std::binary_search(list.begin(), list.end(), b);
+}
+
+Graph Graph::frompairs(int32_t count, std::span<const std::pair<int32_t, int32_t>> pairs) {
+  Graph graph;
+  std::vector<int32_t> counts(static_cast<size_t>(count), 0);
+  for (const auto& [a, b] : pairs) {
+    ++counts[static_cast<size_t>(a)];
+    ++counts[static_cast<size_t>(b)];
+  }
+  graph.start.assign(static_cast<size_t>(count) + 1, 0);
+  std::partial_sum(counts.begin(), counts.end(), graph.start.begin() + 1);
+  graph.partner.resize(pairs.size() * 2);
+  std::vector<int32_t> next(graph.start.begin(), graph.start.end() - 1);
+  for (const auto& [a, b] : pairs) {
+    graph.partner[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = b;
+    graph.partner[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = a;
+  }
+  for (int32_t atom = 0; atom < count; ++atom) {
+    std::sort(graph.partner.begin() + graph.start[static_cast<size_t>(atom)],
+              graph.partner.begin() + graph.start[static_cast<size_t>(atom) + 1]);
+  }
+  return graph;
+}

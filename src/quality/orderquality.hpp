@@ -1,0 +1,33 @@
+// How well a file's atom order reads: the figures a crystallographer checks by eye.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct OrderQuality {
+  int32_t atoms = 0;
+  int32_t fragments = 0;
+  int32_t fragmentssplit = 0;           // fragments whose atoms do not stand together
+  int32_t hydrogens = 0;                // hydrogens with a parent
+  int32_t hydrogensaway = 0;            // ... not right after it (other hydrogens aside)
+  int32_t sites = 0;                    // disorder sites
+  int32_t sitessplit = 0;               // ... not written as consecutive blocks
+  int32_t partswitches = 0;             // neighbours in the list with different PARTs
+  int32_t residues = 0;                 // residues other than 0
+  int32_t residuessplit = 0;            // ... whose atoms do not stand together
+  int32_t neighbours = 0;               // consecutive non-hydrogen atoms of one fragment
+  int32_t neighboursbonded = 0;         // ... that are bonded
+  int32_t rings = 0;                    // 5- and 6-rings of atoms other than hydrogen and metals
+  int32_t ringsinsequence = 0;          // ... written one after the other round the ring
+  // Fragments, hydrogens, sites and residues out of order that hold atoms an instruction
+  // keeps in input order (SAME, ANIS n, HFIX, rigid groups, class ranges): not the sort's
+  // doing, so counted apart from the figures above.
+  int32_t fragmentsheld = 0, hydrogensheld = 0, sitesheld = 0, residuesheld = 0;
+};
+
+// The figures of the file's own order, bonds as keep mode finds them.
+OrderQuality orderquality(std::string_view text);
+
+// One figure a line, for people; every line starts with two blanks.
+std::string qualityreport(const OrderQuality& quality);

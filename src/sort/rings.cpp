@@ -1,0 +1,156 @@
+// A breadth-first search from one end of each bond to the other, not over the bond itself and
+// no deeper than the largest ring, finds the shortest ring through it. The search stops after
+// a fixed number of atoms, so that crowded metal clusters cost no more than organic rings.
+#include "sort/rings.hpp"
+
+#include "sort/branches.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr size_t kMostSearched = 2048;
+
+// Starting at the lowest atom, going on towards the lower of its two neighbours.
+void canonical(std::span<int32_t> ring) {
+  const auto lowest = std::min_element(ring.begin(), ring.end());
+  std::rotate(ring.begin(), lowest, ring.end());
+  if (ring.size() > 2 && ring.back() < ring[1]) std::reverse(ring.begin() + 1, ring.end());
+}
+
+// Do the atoms stand on the ring one after the other, one way round or the other?
+bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
+  const size_t size = ring.size();
+  const auto first = std::find(ring.begin(), ring.end(), path.front());
+  if (first == ring.end() || path.size() > size) return false;
+  const auto start = static_cast<size_t>(first - ring.begin());
+  for (const size_t step : {size_t{1}, size - 1}) {
+    bool all = true;
+    for (size_t i = 1; i < path.size() && all; ++i) all = ring[(start + i * step) % size] == path[i];
+    if (all) return true;
+  }
+  return false;
+}
+
+class ShortestRing {
+ public:
+  ShortestRing(const Graph& graph, std::span<const uint8_t> taken)
+      : graph_(graph), taken_(taken), depth_(static_cast<size_t>(graph.size()), -1),
+        from_(static_cast<size_t>(graph.size()), -1) {}
+
+  // The shortest path from u to v not over the bond u-v, with at most `largest` atoms;
+  // empty when there is none. Rings of three and four atoms are looked for among the
+  // neighbours first: in crowded frameworks nearly every bond lies on one, and the search
+  // through the neighbourhood would cost far more.
+  std::span<const int32_t> around(int32_t u, int32_t v, int32_t largest) {
+    if (const auto small = smallring(u, v); !small.empty()) return small;
+    return searched(u, v, largest);
+  }
+
+ private:
+  bool usable(int32_t a) const { return taken_[static_cast<size_t>(a)] != 0; }
+
+  std::span<const int32_t> smallring(int32_t u, int32_t v) {
+    path_.clear();
+    for (const int32_t w : graph_.partners(u)) {
+      if (w != v && usable(w) && graph_.bonded(v, w)) {
+        path_ = {v, w, u};
+        return path_;
+      }
+    }
+    for (const int32_t a : graph_.partners(u)) {
+      if (a == v || !usable(a)) continue;
+      for (const int32_t b : graph_.partners(v)) {
+        if (b == u || b == a || !usable(b) || !graph_.bonded(a, b)) continue;
+        path_ = {v, b, a, u};
+        return path_;
+      }
+    }
+    return {};
+  }
+
+  std::span<const int32_t> searched(int32_t u, int32_t v, int32_t largest) {
+    for (const int32_t a : seen_) depth_[static_cast<size_t>(a)] = -1;
+    seen_.assign(1, u);
+    depth_[static_cast<size_t>(u)] = 0;
+    for (size_t head = 0; head < seen_.size() && seen_.size() < kMostSearched; ++head) {
+      const int32_t a = seen_[head];
+      const int32_t next = depth_[static_cast<size_t>(a)] + 1;
+      if (next >= largest) break;
+      for (const int32_t b : graph_.partners(a)) {
+        if (!usable(b) || depth_[static_cast<size_t>(b)] >= 0) continue;
+        if (a == u && b == v) continue;
+        depth_[static_cast<size_t>(b)] = next;
+        from_[static_cast<size_t>(b)] = a;
+        seen_.push_back(b);
+        if (b == v) return path(v);
+      }
+    }
+    return {};
+  }
+
+  std::span<const int32_t> path(int32_t v) {
+    path_.clear();
+    for (int32_t a = v; depth_[static_cast<size_t>(a)] > 0; a = from_[static_cast<size_t>(a)]) path_.push_back(a);
+    path_.push_back(seen_.front());
+    return path_;
+  }
+
+  const Graph& graph_;
+  std::span<const uint8_t> taken_;
+  std::vector<int32_t> depth_, from_;
+  std::vector<int32_t> seen_;
+  std::vector<int32_t> path_;
+};
+
+}  // namespace
+
+SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
+                       int32_t largest) {
+  largest = std::min(largest, kLargest);
+  ShortestRing search(graph, taken);
+  for (int32_t u = 0; u < graph.size(); ++u) {
+    if (taken[static_cast<size_t>(u)] == 0) continue;
+    for (int32_t e = graph.start[static_cast<size_t>(u)]; e < graph.start[static_cast<size_t>(u) + 1]; ++e) {
+      const int32_t v = graph.partner[static_cast<size_t>(e)];
+      if (v < u || taken[static_cast<size_t>(v)] == 0 || branch[static_cast<size_t>(e)] != kNoBranch) continue;
+      const std::span<const int32_t> path = search.around(u, v, largest);
+      if (path.size() < 3) continue;
+      Ring ring;
+      ring.size = static_cast<int32_t>(path.size());
+      std::copy(path.begin(), path.end(), ring.atoms.begin());
+      canonical(std::span(ring.atoms.data(), path.size()));
+      rings_.push_back(ring);
+    }
+  }
+  std::sort(rings_.begin(), rings_.end());
+  rings_.erase(std::unique(rings_.begin(), rings_.end()), rings_.end());
+  std::vector<int32_t> counts(static_cast<size_t>(graph.size()), 0);
+  for (int32_t r = 0; r < count(); ++r) {
+    for (const int32_t a : ring(r)) ++counts[static_cast<size_t>(a)];
+  }
+  start_.assign(counts.size() + 1, 0);
+  for (size_t a = 0; a < counts.size(); ++a) start_[a + 1] = start_[a] + counts[a];
+  ofatom_.resize(static_cast<size_t>(start_.back()));
+  std::vector<int32_t> next(start_.begin(), start_.end() - 1);
+  for (int32_t r = 0; r < count(); ++r) {
+    for (const int32_t a : ring(r)) ofatom_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = r;
+  }
+}
+
+int32_t SmallRings::through(std::span<const int32_t> path) const {
+  int32_t smallest = 0;
+  const auto a = static_cast<size_t>(path.front());
+  for (int32_t i = start_[a]; i < start_[a + 1]; ++i) {
+    const std::span<const int32_t> atoms = ring(ofatom_[static_cast<size_t>(i)]);
+    const auto size = static_cast<int32_t>(atoms.size());
+    if ((smallest == 0 || size < smallest) && along(atoms, path)) smallest = size;
+  }
+  return smallest;
+}
+
+int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
+  const std::array<int32_t, 2> bond{c, n};
+  return through(bond);
+}

@@ -1,0 +1,44 @@
+// Small rings of a bond graph: the shortest ring through every bond, up to a size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/graph.hpp"
+
+class SmallRings {
+ public:
+  static constexpr int32_t kLargest = 8;
+
+  // Over the atoms `taken` marks (non-zero), rings of at most `largest` (up to kLargest)
+  // atoms; bonds that `branch` (by bond, as branchsizes gives it) shows to be bridges lie on
+  // none and are not searched. Neighbours are searched lowest first, so the rings found
+  // depend on the numbering alone.
+  SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest);
+
+  int32_t count() const { return static_cast<int32_t>(rings_.size()); }
+  // A ring in order round it, starting at its lowest atom, the lower neighbour second.
+  std::span<const int32_t> ring(int32_t r) const {
+    const Ring& found = rings_[static_cast<size_t>(r)];
+    return {found.atoms.data(), static_cast<size_t>(found.size)};
+  }
+
+  // The size of the smallest ring on which the atoms of `path` stand one after the other;
+  // 0 when none.
+  int32_t through(std::span<const int32_t> path) const;
+  // The size of the smallest ring that holds the bond c-n; 0 when none.
+  int32_t ofbond(int32_t c, int32_t n) const;
+
+ private:
+  struct Ring {
+    std::array<int32_t, kLargest> atoms{};
+    int32_t size = 0;
+    auto operator<=>(const Ring&) const = default;
+  };
+
+  std::vector<Ring> rings_;
+  std::vector<int32_t> start_{0};  // by atom: where its rings begin in ofatom_
+  std::vector<int32_t> ofatom_;
+};
