@@ -118,6 +118,15 @@ TEST(CommandLineInputs, EveryRefusalNamesTheFaultAndWritesNothing) {
   }
 }
 
+TEST(CommandLineInputs, TheOrderFiguresAreGivenOnlyForAFileThatPassesTheChecks) {
+  const Scratch scratch;
+  scratch.put("in.res", withcell("CELL 0.71 10 11 0 90 90 90"));
+  const RunResult run = runcommand(scratch, {"--stats", "in.res"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "fragsort: in.res:2: CELL length c is 0; a length must be above zero\n");
+  EXPECT_EQ(run.console, "");
+}
+
 TEST(CommandLineInputs, StrictWithoutWarningsWritesAsUsual) {
   const Scratch scratch;
   scratch.put("in.res", kFile);

@@ -116,11 +116,11 @@ void printstats(const std::string& input, std::string_view bytes) {
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   const std::string bytes = readinput(job.input);
+  const KeepFile file = checkedinput(bytes);
   if (options.stats) {
     printstats(shownname(job.input, false), bytes);
     return;
   }
-  const KeepFile file = checkedinput(bytes);
   const SortedFile sorted = sortchecked(file, options);
   const std::string input = shownname(job.input, false);
   if (options.strict && !sorted.warnings.empty()) refusewarned(input, sorted.warnings);
