@@ -44,6 +44,12 @@ struct Case {
   std::string verdict;
 };
 
+std::string casename(const testing::TestParamInfo<Case>& param) {
+  std::string name = param.param.what;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return name;
+}
+
 class RefusedInput : public testing::TestWithParam<Case> {};
 
 TEST_P(RefusedInput, OnItsLineInTheUsersWords) { EXPECT_EQ(verdict(GetParam().text), GetParam().verdict); }
@@ -109,11 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a CR LF file cut after its last CR", "TITL x\r\nCELL 0.71 10 10 10 90 90 90\r\nSFAC C\r\nC1 1 0 0 0\r",
              "4: lines end in a CR alone (an old Mac file); change the line ends to LF first, for example with "
              "tr '\\r' '\\n'"}),
-    [](const testing::TestParamInfo<Case>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-      return name;
-    });
+    casename);
 
 class PassedInput : public testing::TestWithParam<Case> {};
 
@@ -134,11 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text that is no atom line", withatoms("Refined at 100 K by hand\n" + kAtoms), ""},
         Case{"a faulty line behind HKLF", kTitle + kCell + kElements + kAtoms + kTail + "C9 1 0.x 0 0\n", ""},
         Case{"free-variable occupancies and negative U", withatoms("C1 1 0.1 0.2 0.3 -21.0 -1.2\n"), ""}),
-    [](const testing::TestParamInfo<Case>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-      return name;
-    });
+    casename);
 
 // "line: what" of the classic check's refusal after the classic reader has read the text, or
 // "" when both readers take the same atoms.
