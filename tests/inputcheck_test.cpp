@@ -162,6 +162,7 @@ TEST(ClassicCheck, HoldsTheClassicReaderToKeepModesAtoms) {
   const std::vector<Case> cases{
       {"a usual file", withatoms(kAtoms + "Q1 1 0.5 0.5 0.5 11 0.05 1.2\n"), ""},
       {"no atoms", kTitle + kCell + kElements + kTail, ""},
+      {"no atoms, Q-peaks behind END", kTitle + kCell + kElements + kTail + "Q1 1 0.5 0.5 0.5 11 0.05 1.2\n", ""},
       {"atoms behind HKLF", kTitle + kCell + kElements + kAtoms + "HKLF 4\nC9 1 0.5 0.5 0.5\nEND\n",
        "8: the classic format would take this line for an atom (it stands after HKLF, and the classic format "
        "reads on up to END)"},

@@ -158,6 +158,9 @@ TEST(KeepUnits, AFileWithoutAtomsHasAnEmptyAtomListAtItsTailAndIsWrittenAsItWas)
   const UnitSplit split = findunits(file);
   EXPECT_TRUE(split.units.empty());
   EXPECT_EQ(writekeep(file, split, {}), text);
+  // The Q-peaks of a .res behind END are tail, also when there are no atoms before it.
+  const std::string peaks = text + atom("Q1", 1, "11 0.05 1.2");
+  EXPECT_TRUE(readkeep(peaks).atoms.empty());
 }
 
 TEST(KeepUnits, AnAtomWhoseContinuationIsMissing) {

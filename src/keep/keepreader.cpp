@@ -221,12 +221,14 @@ int32_t withgoverninglines(const KeepFile& file, int32_t start) {
   return opened;
 }
 
+// Atoms stand in front of the first HKLF or END: the Q-peaks of a .res behind them are tail.
 int32_t findliststart(const KeepFile& file) {
-  const auto first = std::find_if(file.lines.begin(), file.lines.end(), [](const KeepLine& l) {
+  const auto tail = file.lines.begin() + findtail(file, 0);
+  const auto first = std::find_if(file.lines.begin(), tail, [](const KeepLine& l) {
     return l.kind == LineKind::atom || l.kind == LineKind::qpeak;
   });
   // A structure not yet solved: an empty atom list where the tail starts.
-  if (first == file.lines.end()) return findtail(file, 0);
+  if (first == tail) return static_cast<int32_t>(tail - file.lines.begin());
   int32_t start = static_cast<int32_t>(first - file.lines.begin());
   // An atom inside an AFIX group: the list starts at the AFIX line that opened the group.
   while (true) {
