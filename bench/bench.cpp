@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commandline.hpp"
+#include "inputchecks.hpp"
 #include "run/memory.hpp"
 #include "stages.hpp"
 #include "structures.hpp"
@@ -272,6 +273,7 @@ int main(int argc, char** argv) {
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   if (onlyshape == "commandline") return benchcommandline() ? 0 : 1;
   if (onlyshape == "symmetry") return benchsymmetry() ? 0 : 1;
+  if (onlyshape == "inputchecks") return benchinputchecks() ? 0 : 1;
   std::vector<std::vector<Measured>> all;
   if (onlysize != 0 && std::find(kSizes.begin(), kSizes.end(), onlysize) == kSizes.end()) {
     runlarge(onlyshape, onlysize);  // beyond the program's limit: the in-process rows only
@@ -300,5 +302,6 @@ int main(int argc, char** argv) {
   const bool commandlineran = onlyshape.empty() ? benchcommandline() : true;
   if (!commandlineran) std::printf("A command-line run failed.\n");
   if (onlyshape.empty()) benchsymmetry();
-  return allsame(all) && commandlineran ? 0 : 1;
+  const bool checksran = onlyshape.empty() ? benchinputchecks() : true;
+  return allsame(all) && commandlineran && checksran ? 0 : 1;
 }

@@ -259,12 +259,17 @@ TEST_F(AtomInputTest, AtomNamesAndWhereTheirNumbersStart) {
     int32_t isfac;
     float x;
   } cases[] = {
-      {"C12A_R5 2 0.1", "C12A_R5", 2, 0.1f},            // full key goes on into the card
-      {"ABCDEFGHIJKL5 2 0.1", "ABCDEFGHIJKL", 5, 2.0f},  // cut at twelve, scan right after
+      {"C12A_R5 2 0.1", "C12A_R5", 2, 0.1f},            // a name goes on past column 4
+      {"ABCDEFGHIJKL5 2 0.1", "ABCDEFGHIJKL", 2, 0.1f},  // cut at twelve, numbers after the word
       {"ABCDEFGHIJKLMN 2 0.1", "ABCDEFGHIJKL", 2, 0.1f},
       {"ABCD 2 0.1", "ABCD", 2, 0.1f},
-      {"C1 1 0.1 0.2", "C1", 0, 0.2f},  // column 4 is part of the name field
-      {" C1  2 0.1", "", 2, 0.1f},      // blank column 1: empty name
+      // The name ends at its blank or TAB, and the numbers start there, in any column.
+      {"S2 5 0.52272 -0.06016", "S2", 5, 0.52272f},
+      {"C1 1 0.1 0.2", "C1", 1, 0.1f},
+      {"O 4 0.3", "O", 4, 0.3f},
+      {"C1\t1\t0.1", "C1", 1, 0.1f},
+      {"C12A\t3 0.1", "C12A", 3, 0.1f},
+      {"C123\t3 0.1", "C123", 3, 0.1f},
       {"H_1  2 0.1", "H_1", 2, 0.1f},
       {"c1t  4 0.1", "c1t", 4, 0.1f},  // names keep their case
       {"XYZW 4 0.1", "XYZW", 4, 0.1f},  // a word no instruction list holds is a name
@@ -368,9 +373,12 @@ TEST_F(AtomInputTest, EachCoordinateIsTreatedAlone) {
   EXPECT_EQ(par.z[1], -20.5f);
 }
 
-TEST_F(AtomInputTest, LinesWithBlankKeyFieldAndResiAreSkipped) {
+// An indented line used to become an atom with an empty name, an include line an atom
+// named "+file".
+TEST_F(AtomInputTest, CommentIncludeAndResiLinesAreSkipped) {
   readfile(joined({"", "    ", "     1 0.1 0.2 0.3", "\t", "\t \t\t", " \t  1 0.1 =",
-                   "\t\t\t\tREM x", "RESI 1 TOL", "C1   1 0.1 0.2 0.3"}));
+                   "\t\t\t\tREM x", "RESI 1 TOL", " C1  2 0.1", "\tC1 2 0.1", "  REM x =",
+                   "+part.ins", "+other.ins =", "C1   1 0.1 0.2 0.3"}));
   EXPECT_EQ(names(), std::vector<std::string>{padded("C1", 12)});
   EXPECT_EQ(headertext(), "");
 }
@@ -394,23 +402,26 @@ TEST(CheckendTest, FindsEqualsSignAnywhereInTheCard) {
   }
 }
 
-TEST_F(AtomInputTest, ContinuationSkipsExactlyTheNextLine) {
+TEST_F(AtomInputTest, ContinuationLinesAreSkipped) {
   const struct {
     const char* what;
     std::vector<std::string> lines;
     std::vector<std::string> names;
   } cases[] = {
-      {"REM with = skips END", {"REM  a = b", "END", "C2   1", "END"}, {"C2"}},
-      {"REM with = skips an atom", {"REM  x=", "C1   1", "C2   1"}, {"C2"}},
       {"dropped keyword with =", {"HKLF 4 =", "END", "C3   1"}, {"C3"}},
       {"later instruction with =", {"RIGU C1 C2 =", "C1   1", "C2   1"}, {"C2"}},
-      {"lower-case keyword with =", {"rem x =", "end", "C4   1"}, {"C4"}},
+      {"lower-case keyword with =", {"sump 1 =", "end", "C4   1"}, {"C4"}},
       {"atom with = skips an atom", {"C1   1 0 0 0 =", "C2   1", "C3   1"}, {"C1", "C3"}},
-      {"the skipped line's own = counts for nothing",
+      {"a skipped line with = of its own skips the next too",
        {"C1   1 0 0 0 =", "C2   1 =", "C3   1", "C4   1"},
-       {"C1", "C3", "C4"}},
-      {"no test on TITL, RESI and blank key fields",
-       {"TITL a=b", "RESI 1 A =", "     x = y", "C1   1", "C2   1"},
+       {"C1", "C4"}},
+      {"a restraint over three lines",
+       {"SIMU O1_5 C1_5 =", "   C2_5 C3_5 =", "   C4_5", "C5   1"},
+       {"C5"}},
+      {"a remark's = continues nothing", {"REM  a = b", "C1   1", "END", "C2   1"}, {"C1"}},
+      {"nor a lower-case remark's", {"rem x =", "end", "C4   1"}, {}},
+      {"no test on TITL, RESI, comments and include lines",
+       {"TITL a=b", "RESI 1 A =", "     x = y", "+f.ins =", "C1   1", "C2   1"},
        {"C1", "C2"}},
       {"= in column 84", {padded("C1", 83) + "=", "C2   1", "C3   1"}, {"C1", "C3"}},
       {"= in column 85 is cut off", {padded("C1", 84) + "=", "C2   1", "C3   1"}, {"C1", "C2", "C3"}},
@@ -427,17 +438,24 @@ TEST_F(AtomInputTest, ContinuationSkipsExactlyTheNextLine) {
 }
 
 TEST_F(AtomInputTest, SkippedLineIsNotSavedNorInterpreted) {
-  readfile(joined({"TITL t", "SFAC C H =", "SFAC N O", "REM  =", "CELL 0.71 5 5 5 90 90 90",
+  readfile(joined({"TITL t", "SFAC C H =", "SFAC N O", "ZERR 4 =", "CELL 0.71 5 5 5 90 90 90",
                    "UNIT 1 2"}));
-  EXPECT_EQ(headertext(), "TITL t|SFAC C H =|REM  =|UNIT 1 2");
+  EXPECT_EQ(headertext(), "TITL t|SFAC C H =|ZERR 4 =|UNIT 1 2");
   EXPECT_EQ(clc.cella, -1.0f);
+}
+
+TEST_F(AtomInputTest, RemarkWithEqualsKeepsTheLineAfterIt) {
+  readfile(joined({"TITL t", "REM wR2 = 0.0934", "REM R1 = 0.0362", "CELL 0.71 5 5 5 90 90 90"}));
+  EXPECT_EQ(headertext(), "TITL t|REM wR2 = 0.0934|REM R1 = 0.0362|CELL 0.71 5 5 5 90 90 90");
+  EXPECT_EQ(clc.cella, 5.0f);
 }
 
 TEST_F(AtomInputTest, MissingContinuationLineStopsTheRun) {
   const struct {
     const char* file;
     int32_t natom;
-  } cases[] = {{"REM  last =\n", 0}, {"C1   1 0 0 0 =\n", 1}, {"C1   1 0 0 0 =", 1}};
+  } cases[] = {{"SFAC C =\n", 0}, {"C1   1 0 0 0 =\n", 1}, {"C1   1 0 0 0 =", 1},
+               {"C1   1 0 0 0 =\n  0.1 0.2 =\n", 1}};
   for (const auto& ending : cases) {
     SCOPED_TRACE(ending.file);
     startblocks();

@@ -233,6 +233,9 @@ TEST(CommandLine, NoPermissionIsSaidPlainly) {
   scratch.put("secret.res", kMolecule);
   fs::permissions(scratch.dir() / "secret.res", fs::perms::none);
   fs::create_directory(scratch.dir() / "locked");
+  // A file anyone may write, in a folder where no new file can be made.
+  scratch.put("locked/held.res", kMolecule);
+  fs::permissions(scratch.dir() / "locked" / "held.res", fs::perms(0666));
   fs::permissions(scratch.dir() / "locked", fs::perms(0555));
   const RunResult unreadable = runcommand(scratch, {"secret.res"}, {}, asordinaryuser);
   EXPECT_EQ(unreadable.status, 1);
@@ -240,7 +243,13 @@ TEST(CommandLine, NoPermissionIsSaidPlainly) {
   const RunResult unwritable = runcommand(scratch, {"-o", "locked/out.res", "mol.res"}, {}, asordinaryuser);
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.errors, "fragsort: locked/out.res: cannot write: permission denied\n");
-  EXPECT_TRUE(fs::is_empty(scratch.dir() / "locked"));
+  const RunResult inplace = runcommand(scratch, {"-i", "locked/held.res"}, {}, asordinaryuser);
+  EXPECT_EQ(inplace.status, 1);
+  EXPECT_EQ(inplace.errors,
+            "fragsort: locked/held.res: cannot write: no temporary file can be made beside it in folder 'locked' "
+            "(permission denied)\n");
+  EXPECT_EQ(scratch.get("locked/held.res"), kMolecule);
+  EXPECT_EQ(filesin(scratch.dir() / "locked"), std::vector<std::string>{"held.res"});
 }
 
 // A file-size limit makes the write fail part of the way through.

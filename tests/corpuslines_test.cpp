@@ -1,5 +1,6 @@
 // Every sample instruction file run whole, its lines counted here on their own: the count
-// reported is the number of atom lines (lines that are no instruction in any letter case),
+// reported is the number of atom lines (lines that are no instruction in any letter case, no
+// comment and no include line),
 // and every saved instruction line comes back in the output file.
 #include <gtest/gtest.h>
 
@@ -61,15 +62,22 @@ std::string upper(std::string text) {
   return text;
 }
 
+// Columns 5 to 84, as the reader takes them.
+std::string cardof(const std::string& line) {
+  std::string padded = line.substr(0, 84);
+  padded.resize(84, ' ');
+  return padded.substr(4);
+}
+
 Reading expectedreading(const std::string& bytes) {
   Reading reading;
   const std::vector<std::string> lines = filelines(bytes);
   for (size_t k = 0; k < lines.size(); ++k) {
-    std::string line = lines[k].substr(0, 84);
-    line.resize(84, ' ');
-    const std::string key = upper(line.substr(0, 4));
-    const std::string card = line.substr(4);
-    if (key.find_first_not_of(" \t") == std::string::npos || key == "RESI") continue;
+    const std::string& line = lines[k];
+    const std::string key = upper((line + "    ").substr(0, 4));
+    const std::string card = cardof(line);
+    // Empty and indented lines are comments, "+file" an include line.
+    if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '+' || key == "RESI") continue;
     if (key == "TITL") {
       reading.savedbeforetitle = reading.savedbeforetitle || !reading.saved.empty();
       reading.saved.clear();
@@ -78,7 +86,9 @@ Reading expectedreading(const std::string& bytes) {
     if (key == "END ") break;
     if (kInstructions.count(key) == 0) ++reading.atoms;
     if (kSaved.count(key) != 0) reading.saved.push_back(key + card.substr(0, card.find_last_not_of(' ') + 1));
-    if (card.find('=') != std::string::npos) ++k;
+    // A continued line takes the next one, and that one the next when it holds "=" too.
+    bool continued = key != "REM " && card.find('=') != std::string::npos;
+    while (continued && ++k < lines.size()) continued = cardof(lines[k]).find('=') != std::string::npos;
   }
   return reading;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/classicfile.hpp"
+#include "keep/keepreader.hpp"
 #include "keep/keepsort.hpp"
 #include "support/console.hpp"
 #include "support/corpus.hpp"
@@ -28,7 +29,8 @@ TEST(KeepBonds, AGoldBromidePhosphineComplexStaysOneFragment) {
   EXPECT_EQ(static_cast<int32_t>(kept.structure.fragments[0].atoms.size()), kept.atoms);
   // The classic test leaves the metal and the bromide alone, and the rest without a fragment.
   const ScriptedConsole console;
-  const SortedFile classic = classicsort(readfile(sample), 0, SortQuestions{});
+  const std::string text = readfile(sample);
+  const SortedFile classic = classicsort(readkeep(text), 0, SortQuestions{});
   EXPECT_EQ(classic.summary.fragments.size(), 2u);
   EXPECT_EQ(classic.summary.leftover, 25);
 }

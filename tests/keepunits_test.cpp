@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keep/keepreader.hpp"
+#include "keep/keepwriter.hpp"
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
 
@@ -148,9 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"SIMU C2 < CX", "the range C2 < CX (line 6) names no atom, so what it stands for is "
                                               "not known"}));
 
-TEST(KeepUnits, AFileWithoutAtomsIsAnError) {
+TEST(KeepUnits, AFileWithoutAtomsHasAnEmptyAtomListAtItsTailAndIsWrittenAsItWas) {
   const std::string text = kHead + kTail;
-  EXPECT_THROW(readkeep(text), InputError);
+  const KeepFile file = readkeep(text);
+  EXPECT_TRUE(file.atoms.empty());
+  EXPECT_EQ(file.liststart, 4);  // HKLF
+  EXPECT_EQ(file.listend, file.liststart);
+  const UnitSplit split = findunits(file);
+  EXPECT_TRUE(split.units.empty());
+  EXPECT_EQ(writekeep(file, split, {}), text);
+  // The Q-peaks of a .res behind END are tail, also when there are no atoms before it.
+  const std::string peaks = text + atom("Q1", 1, "11 0.05 1.2");
+  EXPECT_TRUE(readkeep(peaks).atoms.empty());
 }
 
 TEST(KeepUnits, AnAtomWhoseContinuationIsMissing) {

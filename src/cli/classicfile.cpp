@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "check/classiccheck.hpp"
 #include "input/atominput.hpp"
 #include "model/blocks.hpp"
 #include "model/inputerror.hpp"
@@ -30,17 +32,19 @@ void detach() {
 
 }  // namespace
 
-SortedFile classicsort(std::string_view input, int32_t imode, const SortQuestions& questions) {
+SortedFile classicsort(const KeepFile& file, int32_t imode, const SortQuestions& questions) {
   initialblocks();
   clc.wavelength = 1.5418f;
-  
-  ReadStream source(input);
+
+  ReadStream source(file.text);
   WriteSink target;
   io::attach(1, source.stream(), "input");
   io::attach(2, target.stream(), "output");
   SortedFile sorted;
+  std::vector<int32_t> atomlines;
   try {
-    atominput(kNoAtomLimit);
+    atominput(kNoAtomLimit, &atomlines);
+    checkclassicreading(file, atomlines);
     std::fill_n(par.ifrag.begin() + 1, par.natom, 0);
     orthogonal(1);
     sorted.summary = sortfrag(0, imode, questions, BondRule{});
@@ -50,6 +54,9 @@ SortedFile classicsort(std::string_view input, int32_t imode, const SortQuestion
   } catch (const RunStop& stop) {
     detach();
     unfinished(stop);
+  } catch (...) {
+    detach();
+    throw;
   }
   detach();
   sorted.atoms = par.natom;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "cli/report.hpp"
+#include "keep/keepfile.hpp"
 
-// Sorts `input` as the dialogue would with these start-atom answers; InputError when the
-// file cannot be read to its end.
-SortedFile classicsort(std::string_view input, int32_t imode, const SortQuestions& questions);
+// Sorts the checked file's text as the dialogue would with these start-atom answers;
+// InputError when the file cannot be read to its end, or when the classic reader would take
+// other atoms from it than keep mode's reader does.
+SortedFile classicsort(const KeepFile& file, int32_t imode, const SortQuestions& questions);

@@ -1,9 +1,7 @@
-// One job per input: read it whole, sort it in the chosen format, write it whole, report.
+// One job per input: read it whole, check it, sort it in the chosen format, write it, report.
 // Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
 #include "cli/commandline.hpp"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,18 +9,20 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "check/inputcheck.hpp"
 #include "cli/classicfile.hpp"
 #include "cli/inputfile.hpp"
 #include "cli/options.hpp"
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
+#include "cli/streamoutput.hpp"
 #include "cli/wholefile.hpp"
-#include "input/keywords.hpp"
 #include "keep/keepsort.hpp"
 #include "model/inputerror.hpp"
-#include "quality/orderquality.hpp"
 #include "picture/picture.hpp"
+#include "quality/orderquality.hpp"
 #include "records/units.hpp"
 
 namespace {
@@ -58,59 +58,36 @@ class SilentConsole {
   std::FILE* out_;
 };
 
-bool hascellline(std::string_view bytes) {
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t end = std::min(bytes.find('\n', at), bytes.size());
-    const std::string_view line = bytes.substr(at, end - at);
-    std::array<char, 4> key{};
-    if (line.size() >= key.size()) {
-      std::copy_n(line.begin(), key.size(), key.begin());
-      if (uppercasekey(key) == std::array<char, 4>{'C', 'E', 'L', 'L'}) return true;
-    }
-    at = end + 1;
-  }
-  return false;
-}
-
-void refusenontext(std::string_view bytes) {
-  if (bytes.empty()) throw InputError(0, "is empty");
-  if (bytes.find('\0') != std::string_view::npos) {
-    throw InputError(0, "not a SHELX instruction file (it holds binary data)");
-  }
-}
-
-SortedFile keepbytes(std::string_view bytes, const Options& options) {
-  KeepResult kept = keepsort(bytes, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry});
+// A structure not yet solved (no atoms) comes back as it was.
+SortedFile keepchecked(const KeepFile& file, const Options& options) {
+  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry});
   SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
   sorted.structure = std::move(kept.structure);
   return sorted;
 }
 
-SortedFile sortbytes(std::string_view bytes, const Options& options) {
-  if (!options.classic) return keepbytes(bytes, options);
+SortedFile sortchecked(const KeepFile& file, const Options& options) {
+  if (!options.classic) return keepchecked(file, options);
   const SilentConsole silent;
-  SortedFile sorted = classicsort(bytes, startmode(options.starts), startquestions(options.starts));
+  SortedFile sorted = classicsort(file, startmode(options.starts), startquestions(options.starts));
   for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
   return sorted;
 }
 
-const InputError kNotShelx(0, "not a SHELX instruction file (no CELL line and no atoms)");
-
-// A file without a CELL line that yields no atoms, or that the reader refuses, is no
-// instruction file at all: say so rather than what the reader tripped over.
-SortedFile sortshelx(std::string_view bytes, const Options& options) {
-  SortedFile sorted;
-  try {
-    sorted = sortbytes(bytes, options);
-  } catch (const InputError&) {
-    if (!hascellline(bytes)) throw kNotShelx;
-    throw;
-  }
-  if (sorted.atoms == 0 && !hascellline(bytes)) throw kNotShelx;
-  return sorted;
+void writewarnings(const std::string& input, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
+  std::cerr << std::flush;
 }
 
-// Standard output when there is no target or it is "-".
+// --strict: the warnings are said, and the file is not written.
+void refusewarned(const std::string& input, const std::vector<std::string>& warnings) {
+  writewarnings(input, warnings);
+  const std::string which = warnings.size() == 1 ? "the warning" : "the " + std::to_string(warnings.size()) + " warnings";
+  throw InputError(0, "not written: --strict makes " + which + " above a failure");
+}
+
+// Standard output when there is no target or it is "-"; a terminal, a pipe or a device
+// straight; a regular file whole or not at all.
 void writeoutput(const std::optional<std::string>& target, const std::function<void(const ByteSink&)>& produce) {
   if (!target || *target == kStandardInput) {
     produce([](std::string_view bytes) {
@@ -122,7 +99,13 @@ void writeoutput(const std::optional<std::string>& target, const std::function<v
     return;
   }
   try {
-    writewhole(*target, produce);
+    if (isstream(*target)) {
+      std::string text;
+      produce([&text](std::string_view bytes) { text += bytes; });
+      writestraight(*target, text);
+    } else {
+      writewhole(*target, produce);
+    }
   } catch (const InputError& error) {
     throw FileFault{*target, error};
   }
@@ -152,6 +135,15 @@ void refusepictureover(const Job& job, const std::string& svg) {
   }
 }
 
+// Drawn and written before the sorted file, so that a picture that cannot be written leaves
+// every file as it was.
+void writepicture(const Job& job, const Options& options, const SortedFile& sorted) {
+  if (!options.svg) return;
+  PictureOptions picture;
+  picture.title = shownname(job.input, false);
+  writeoutput(options.svg, [&](const ByteSink& sink) { drawpicture(sorted.structure, picture, sink); });
+}
+
 void refusesameasinput(const Job& job) {
   if (job.inplace || !job.output || *job.output == kStandardInput || job.input == kStandardInput) return;
   if (samefile(job.input, *job.output)) {
@@ -164,32 +156,23 @@ void printstats(const std::string& input, std::string_view bytes) {
   std::cout << input << ": " << quality.atoms << " atoms\n" << qualityreport(quality) << std::flush;
 }
 
-// Drawn and written before the sorted file, so that a picture that cannot be written leaves
-// every file as it was.
-void writepicture(const Job& job, const Options& options, const SortedFile& sorted) {
-  if (!options.svg) return;
-  PictureOptions picture;
-  picture.title = shownname(job.input, false);
-  writeoutput(options.svg, [&](const ByteSink& sink) { drawpicture(sorted.structure, picture, sink); });
-}
-
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   if (options.svg) refusepictureover(job, *options.svg);
   const std::string bytes = readinput(job.input);
-  refusenontext(bytes);
+  const KeepFile file = checkedinput(bytes);
   if (options.stats) {
     printstats(shownname(job.input, false), bytes);
     return;
   }
-  SortedFile sorted = sortshelx(bytes, options);
+  const SortedFile sorted = sortchecked(file, options);
+  const std::string input = shownname(job.input, false);
+  if (options.strict && !sorted.warnings.empty()) refusewarned(input, sorted.warnings);
   writepicture(job, options, sorted);
   writeoutput(job.output, sorted.text);
-  const std::string input = shownname(job.input, false);
   if (options.quiet) {
     // Quiet drops the report, not what went other than asked.
-    for (const std::string& warning : sorted.warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
-    std::cerr << std::flush;
+    writewarnings(input, sorted.warnings);
     return;
   }
   const std::string shown = job.output ? shownname(*job.output, true) : "standard output";

@@ -21,7 +21,13 @@ constexpr const char* kFooter =
     "  fragsort -i *.res\n"
     "  fragsort -o sorted.res --svg sorted.svg structure.res\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read, written or sorted, 2 on a usage error.";
+    "Exit status: 0 on success, 1 when a file is refused or cannot be read, written or sorted,\n"
+    "2 on a usage error.";
+
+// An empty name would match no atom and only give a warning; it is a slip of the command.
+std::string nameless(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos ? "a start atom needs a name" : "";
+}
 
 void describe(CLI::App& app, Options& options) {
   app.set_version_flag("-V,--version", "fragsort " FRAGSORT_VERSION);
@@ -35,7 +41,8 @@ void describe(CLI::App& app, Options& options) {
   app.add_option("-s,--start", options.starts,
                  "Sort the fragment that holds atom NAME from it (repeatable)")
       ->option_text("NAME")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(nameless, "NAME"));
   app.add_option_function<std::string>(
          "--fragment-order",
          [&options](const std::string& order) { options.inputfragmentorder = order == "input"; },
@@ -46,6 +53,7 @@ void describe(CLI::App& app, Options& options) {
                "Bonds only between the atoms as listed, not to the copies SYMM and LATT make");
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
+  app.add_flag("--strict", options.strict, "Treat every warning as a failure: status 1, nothing written");
   app.add_flag("--stats", options.stats,
                "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
                "their parents, disorder in blocks, rings in sequence); nothing is written");

@@ -15,6 +15,7 @@ struct Options {
   std::vector<std::string> starts;
   bool list = false;
   bool quiet = false;
+  bool strict = false;
   bool inputfragmentorder = false;  // --fragment-order input
   bool stats = false;               // figures of the file's own order, nothing written
   bool nosymmetry = false;          // bonds only between the atoms as listed

@@ -72,7 +72,7 @@ std::string keptfragments(const SortedStructure& structure, bool list) {
 
 std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
                    bool list) {
-  std::string text = input + ": " + plural(sorted.atoms, "atom") + " read";
+  std::string text = input + ": " + (sorted.atoms == 0 ? "no atoms to sort" : plural(sorted.atoms, "atom") + " read");
   if (sorted.qpeaks > 0) text += ", " + plural(sorted.qpeaks, "Q-peak") + " kept aside";
   text += "\n";
   if (sorted.kept) text += keptfragments(sorted.structure, list);

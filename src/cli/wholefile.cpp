@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/writeall.hpp"
 #include "model/inputerror.hpp"
 
 namespace fs = std::filesystem;
@@ -84,13 +85,19 @@ mode_t modefor(const fs::path& target) {
   return 0666 & ~mask;
 }
 
-void writeall(int fd, std::string_view bytes, const fs::path& folder) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throw InputError(0, cannotwrite(errno, folder));
-    bytes.remove_prefix(static_cast<size_t>(put));
+// A target that exists may well be writable itself: then the folder is what refuses, as the
+// file is only ever replaced through a temporary file beside it.
+std::string notemporary(int error, const fs::path& target, const fs::path& folder) {
+  std::error_code ignored;
+  if (!fs::exists(target, ignored) || (error != EACCES && error != EPERM && error != EROFS)) {
+    return cannotwrite(error, folder);
   }
+  const std::string why = error == EROFS ? "read-only file system" : "permission denied";
+  return "cannot write: no temporary file can be made beside it in folder '" + folder.string() + "' (" + why + ")";
+}
+
+void writeallto(int fd, std::string_view bytes, const fs::path& folder) {
+  if (const int failure = writeall(fd, bytes); failure != 0) throw InputError(0, cannotwrite(failure, folder));
 }
 
 void refuseunwritable(const fs::path& target) {
@@ -114,10 +121,10 @@ void writewhole(const std::string& target, const std::function<void(const ByteSi
   hidden.append(path.filename().string()).append(".fragsort-XXXXXX");
   std::string temporary = (folder / hidden).string();
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw InputError(0, cannotwrite(errno, folder));
+  if (fd < 0) throw InputError(0, notemporary(errno, path, folder));
   PendingFile pendingfile(temporary);
   try {
-    produce([&](std::string_view bytes) { writeall(fd, bytes, folder); });
+    produce([&](std::string_view bytes) { writeallto(fd, bytes, folder); });
     if (fchmod(fd, modefor(path)) != 0) throw InputError(0, cannotwrite(errno, folder));
   } catch (...) {
     close(fd);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "input/alan.hpp"
 #include "input/atomline.hpp"
@@ -47,8 +48,11 @@ void readinstruction(std::string_view key, std::string_view card, size_t& fill, 
   if (key == "CELL") interpretcell(card, cellsum);
 }
 
-// Blanks and TABs alone in the key field: an indented or empty line, never an atom.
-bool isblankkey(std::string_view key) { return key.find_first_not_of(" \t") == std::string_view::npos; }
+// An empty or indented line is a comment, never an atom: an atom name starts in column 1.
+bool iscomment(const std::array<char, 4>& key) { return key[0] == ' ' || key[0] == '\t'; }
+
+// "+file" includes a file, which the reader does not follow; its name is no atom name.
+bool isinclude(const std::array<char, 4>& key) { return key[0] == '+'; }
 
 bool continues(const std::array<char, 80>& card) {
   int32_t flag = 0;
@@ -56,17 +60,31 @@ bool continues(const std::array<char, 80>& card) {
   return flag == 1;
 }
 
+// A continuation line is read only to be thrown away; one that holds "=" itself carries the
+// record on to the next line (a restraint list over three lines). Returns the lines read.
+template <class... V>
+int32_t skipcontinuations(const io::Format& format, std::array<char, 80>& card, V&... fields) {
+  int32_t skipped = 0;
+  do {
+    io::read(1, format, fields..., card);
+    ++skipped;
+  } while (continues(card));
+  return skipped;
+}
+
 }  // namespace
 
-void atominput(int32_t atomlimit) {
+void atominput(int32_t atomlimit, std::vector<int32_t>* atomlines) {
   std::array<char, 4> key{};
   std::array<char, 80> card{};
   size_t fill = 0;
   float cellsum = kCellSumAtStart;
+  int32_t line = 0;
   par.natom = 0;
 
   while (io::readuntilend(1, "(a4,a)", key, card)) {
-    if (isblankkey(io::text(key))) continue;
+    ++line;
+    if (iscomment(key) || isinclude(key)) continue;
     const std::array<char, 4> upper = uppercasekey(key);
     const std::string_view keyword = io::text(upper);
     if (keyword == "TITL") {
@@ -76,14 +94,15 @@ void atominput(int32_t atomlimit) {
     if (keyword == "RESI") continue;
     const int32_t entry = insentry(keyword);
     if (entry == kEndEntry) return;
-    // A continuation line is read only to be thrown away.
     if (entry > 0 || islaterinstruction(keyword)) {
       readinstruction(keyword, io::text(card), fill, cellsum);
-      if (continues(card)) io::read(1, "(a4,a)", key, card);
+      // A remark is free text: its "=" is a word like any other.
+      if (keyword != "REM " && continues(card)) line += skipcontinuations("(a4,a)", card, key);
     } else {
       makeroom(par.natom + 1);
       readatom(io::text(key), io::text(card), cellsum, atomlimit);
-      if (continues(card)) io::read(1, "(4x,a)", card);
+      if (atomlines != nullptr) atomlines->push_back(line);
+      if (continues(card)) line += skipcontinuations("(4x,a)", card);
     }
   }
 }

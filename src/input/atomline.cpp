@@ -3,6 +3,7 @@
 #include "input/atomline.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,21 +17,20 @@
 
 namespace {
 
+// The key field and the card together: columns 1 to 84 of the line.
 constexpr size_t kKeyLength = 4;
-constexpr size_t kMostCardNameChars = kNameLength - kKeyLength;
+constexpr size_t kLineLength = 84;
 // Without a cell (the sum keeps its start value) coordinates are taken as they stand.
 constexpr float kSmallestCellSum = 3.1f;
 
-// Fills the name from the key and, when the key has no blank, from the start of the card;
-// returns how many card characters it took.
-int32_t takename(std::string_view key, std::string_view card, Name& name) {
+// The name is the line's first word, whatever columns it spans; a word of more than twelve
+// characters keeps its first twelve. Returns where the word ends (its length), for the
+// numbers to be read from there: "S2 5 0.5" keeps its scattering-factor number 5.
+size_t takename(std::string_view line, Name& name) {
   name.fill(' ');
-  const std::string_view keypart = key.substr(0, key.find(' '));
-  std::copy(keypart.begin(), keypart.end(), name.begin());
-  if (keypart.size() < kKeyLength) return 0;
-  const std::string_view cardpart = card.substr(0, std::min(card.find(' '), kMostCardNameChars));
-  std::copy(cardpart.begin(), cardpart.end(), name.begin() + kKeyLength);
-  return static_cast<int32_t>(cardpart.size());
+  const size_t end = std::min(line.find_first_of(" \t"), line.size());
+  std::copy_n(line.begin(), std::min<size_t>(end, kNameLength), name.begin());
+  return end;
 }
 
 float coordinate(float value, float cellsum) {
@@ -61,10 +61,15 @@ void readatom(std::string_view key, std::string_view card, float cellsum, int32_
             "Too many atoms: more than " + std::to_string(atomlimit) + " atom lines");
   }
   const int32_t i = ++par.natom;
-  const int32_t j = takename(key, card, cha.aname[i]);
+  std::array<char, kLineLength> columns;
+  columns.fill(' ');
+  const auto cardstart = std::copy_n(key.begin(), std::min(key.size(), kKeyLength), columns.begin());
+  std::copy_n(card.begin(), std::min(card.size(), kLineLength - kKeyLength), cardstart);
+  const std::string_view line(columns.data(), columns.size());
+  const size_t namelength = takename(line, cha.aname[i]);
   ScanValues values;
   int32_t count = 0;
-  alan(values, count, j + 1, 80, card);
+  alan(values, count, static_cast<int32_t>(namelength) + 1, kLineLength, line);
   par.isfac[i] = integerpart(values[0] + 0.5f);
   par.x[i] = coordinate(values[1], cellsum);
   par.y[i] = coordinate(values[2], cellsum);

@@ -178,18 +178,15 @@ void classify(KeepFile& file) {
   }
 }
 
-int32_t findliststart(const KeepFile& file) {
-  const auto first = std::find_if(file.lines.begin(), file.lines.end(), [](const KeepLine& l) {
-    return l.kind == LineKind::atom || l.kind == LineKind::qpeak;
-  });
-  if (first == file.lines.end()) throw InputError(0, "the file holds no atom");
-  int32_t start = static_cast<int32_t>(first - file.lines.begin());
-  // An atom inside an AFIX group: the list starts at the AFIX line that opened the group.
-  while (true) {
-    const int32_t afix = file.lines[static_cast<size_t>(start)].afix;
-    if (afix == kNoSetter || file.lines[static_cast<size_t>(afix)].value == 0) return start;
-    start = afix;
+// The first HKLF or END line from `from` on, where the tail starts; the line count when none.
+int32_t findtail(const KeepFile& file, int32_t from) {
+  for (int32_t i = from; i < static_cast<int32_t>(file.lines.size()); ++i) {
+    const std::string_view key = file.keyword(i);
+    if (file.lines[static_cast<size_t>(i)].kind == LineKind::instruction && (key == "HKLF" || key == "END ")) {
+      return i;
+    }
   }
+  return static_cast<int32_t>(file.lines.size());
 }
 
 // Instructions that name atoms and may stand among them: between a SAME or ANIS n and the
@@ -224,14 +221,21 @@ int32_t withgoverninglines(const KeepFile& file, int32_t start) {
   return opened;
 }
 
-int32_t findlistend(const KeepFile& file) {
-  for (int32_t i = file.liststart; i < static_cast<int32_t>(file.lines.size()); ++i) {
-    const std::string_view key = file.keyword(i);
-    if (file.lines[static_cast<size_t>(i)].kind == LineKind::instruction && (key == "HKLF" || key == "END ")) {
-      return i;
-    }
+// Atoms stand in front of the first HKLF or END: the Q-peaks of a .res behind them are tail.
+int32_t findliststart(const KeepFile& file) {
+  const auto tail = file.lines.begin() + findtail(file, 0);
+  const auto first = std::find_if(file.lines.begin(), tail, [](const KeepLine& l) {
+    return l.kind == LineKind::atom || l.kind == LineKind::qpeak;
+  });
+  // A structure not yet solved: an empty atom list where the tail starts.
+  if (first == tail) return static_cast<int32_t>(tail - file.lines.begin());
+  int32_t start = static_cast<int32_t>(first - file.lines.begin());
+  // An atom inside an AFIX group: the list starts at the AFIX line that opened the group.
+  while (true) {
+    const int32_t afix = file.lines[static_cast<size_t>(start)].afix;
+    if (afix == kNoSetter || file.lines[static_cast<size_t>(afix)].value == 0) return withgoverninglines(file, start);
+    start = afix;
   }
-  return static_cast<int32_t>(file.lines.size());
 }
 
 float coordinate(float value, float cellsum) {
@@ -287,8 +291,8 @@ KeepFile readkeep(std::string_view text) {
   file.text = text;
   splitlines(file);
   classify(file);
-  file.liststart = withgoverninglines(file, findliststart(file));
-  file.listend = findlistend(file);
+  file.liststart = findliststart(file);
+  file.listend = findtail(file, file.liststart);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
   for (int32_t i = file.liststart; i < file.listend; ++i) {

@@ -6,7 +6,8 @@
 
 #include "keep/keepfile.hpp"
 
-// Throws InputError when the file has no atom. The file refers to `text`, which must outlive it.
+// A file without atoms has an empty atom list where its tail starts (at HKLF or END). The file refers to `text`, which
+// must outlive it.
 KeepFile readkeep(std::string_view text);
 // A temporary would leave the file pointing at freed bytes.
 KeepFile readkeep(std::string&& text) = delete;

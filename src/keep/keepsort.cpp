@@ -187,8 +187,9 @@ class Description {
 
 }  // namespace
 
-KeepResult keepsort(std::string_view input, const KeepChoices& choices) {
-  const KeepFile file = readkeep(input);
+KeepResult keepsort(std::string_view input, const KeepChoices& choices) { return keepsort(readkeep(input), choices); }
+
+KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const AtomLookup lookup(file);
   const std::vector<RangeUse> ranges = rangeuses(file, lookup);
   const UnitSplit split = findunits(file, lookup, ranges);

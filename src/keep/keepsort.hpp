@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keep/keepfile.hpp"
 #include "model/structure.hpp"
 
 struct KeepChoices {
@@ -24,3 +25,5 @@ struct KeepResult {
 
 // Reads, sorts and writes `input`. InputError for a file that cannot be sorted safely.
 KeepResult keepsort(std::string_view input, const KeepChoices& choices = {});
+// The same for a file already read (and checked), so that it is not read twice.
+KeepResult keepsort(const KeepFile& file, const KeepChoices& choices = {});

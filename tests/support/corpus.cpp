@@ -25,6 +25,16 @@ std::vector<std::string> samplefiles() {
   return names;
 }
 
+const std::map<std::string, ClassicRefusal>& classicrefusals() {
+  // A SHELXS-86 input with its reflections written in after HKLF and no END line: the
+  // dialogue takes them for atoms, as its reader is defined to.
+  static const std::map<std::string, ClassicRefusal> refusals{
+      {"odd_shelxs86_inline_hkl_no_end.ins",
+       {14, "the classic format would take this line for an atom (it stands after HKLF, and the classic format "
+            "reads on up to END)"}}};
+  return refusals;
+}
+
 std::string sampletestname(std::string filename) {
   std::replace_if(filename.begin(), filename.end(),
                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');

@@ -2,7 +2,9 @@
 // over every one of them; the files are not part of the repository.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@ std::filesystem::path samplefolder();
 
 // The .res and .ins files of the folder by name, sorted; kNoSamples alone when there are none.
 std::vector<std::string> samplefiles();
+
+// The samples that the classic reader misreads and the command line refuses for the classic
+// format, with the line and the words of the refusal.
+struct ClassicRefusal {
+  int32_t line;
+  std::string what;
+};
+const std::map<std::string, ClassicRefusal>& classicrefusals();
 
 // A test name out of a file name: every character that is no letter or digit becomes '_'.
 std::string sampletestname(std::string filename);

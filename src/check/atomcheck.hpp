@@ -1,0 +1,9 @@
+// Atom lines whose numbers cannot be read, and scattering-factor numbers that name no element.
+#pragma once
+
+#include "keep/keepfile.hpp"
+
+// Throws InputError, naming the line, for the first line in front of the tail that is an
+// atom (or starts like one) with a number that cannot be read, or whose SFAC number names no
+// element of the SFAC lines.
+void checkatoms(const KeepFile& file);
