@@ -87,4 +87,38 @@ TEST(KeepProgram, TheListShowsTheOrderWrittenWithResidueSuffixes) {
             "written to out.res\n");
 }
 
+TEST(KeepProgram, CheckTellsWhetherSortingWouldChangeTheFileAndWritesNothing) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult unsorted = runcommand(scratch, {"--check", "in.res"});
+  EXPECT_EQ(unsorted.status, 1);
+  EXPECT_EQ(unsorted.console, "");
+  EXPECT_EQ(unsorted.errors,
+            "in.res: 6 atoms read\n"
+            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 2: 1 atom, sorted from O1_2\n"
+            "not in sorted order: sorting would change it\n");
+  scratch.put("sorted.res", readfile(kFixtures / "hydrogens.sorted.res"));
+  const RunResult sorted = runcommand(scratch, {"--check", "-q", "sorted.res"});
+  EXPECT_EQ(sorted.status, 0);
+  EXPECT_EQ(sorted.errors, "");
+  EXPECT_EQ(scratch.get("in.res"), readfile(kFixtures / "hydrogens.res"));
+  EXPECT_EQ(runcommand(scratch, {"--check", "-o", "x.res", "in.res"}).status, 2);
+  EXPECT_FALSE(scratch.has("x.res"));
+}
+
+TEST(KeepProgram, AStartNameInSeveralResiduesIsTakenInTheLowestWithAWarning) {
+  const Scratch scratch;
+  // A second O1, in a residue 3 of its own.
+  std::string text = readfile(kFixtures / "hydrogens.res");
+  text.insert(text.find("HKLF"), "RESI 3 HOH\nO1    3    0.200000   0.200000   0.900000  11.00000   0.03000\n");
+  scratch.put("two.res", text);
+  const RunResult run = runcommand(scratch, {"-q", "-s", "o1", "-o", "out.res", "two.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "fragsort: two.res: warning: o1 stands in residues 2, 3; taken in residue 2 (name one as O1_n)\n");
+  EXPECT_EQ(runcommand(scratch, {"-q", "-s", "O1_3", "-o", "out.res", "two.res"}).errors, "");
+  EXPECT_EQ(runcommand(scratch, {"-q", "--strict", "-s", "o1", "-o", "out.res", "two.res"}).status, 1);
+}
+
 }  // namespace

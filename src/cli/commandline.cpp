@@ -33,6 +33,9 @@ struct Job {
   bool inplace = false;
 };
 
+// --check found a file that sorting would change: status 1, the report says why.
+struct NotSorted {};
+
 // A fault that belongs to another file than the input (the output).
 struct FileFault {
   std::string file;
@@ -156,6 +159,18 @@ void printstats(const std::string& input, std::string_view bytes) {
   std::cout << input << ": " << quality.atoms << " atoms\n" << qualityreport(quality) << std::flush;
 }
 
+// Sorting would change no byte, or the run fails with the report saying so.
+void checkorder(const std::string& input, std::string_view bytes, const SortedFile& sorted, const Options& options) {
+  const bool insorted = sorted.text == bytes;
+  const std::string verdict = insorted ? "in sorted order already" : "not in sorted order: sorting would change it";
+  if (options.quiet) {
+    writewarnings(input, sorted.warnings);
+  } else {
+    std::cerr << report(input, verdict, sorted, options.list) << std::flush;
+  }
+  if (!insorted) throw NotSorted{};
+}
+
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   if (options.svg) refusepictureover(job, *options.svg);
@@ -168,6 +183,10 @@ void runjob(const Job& job, const Options& options) {
   const SortedFile sorted = sortchecked(file, options);
   const std::string input = shownname(job.input, false);
   if (options.strict && !sorted.warnings.empty()) refusewarned(input, sorted.warnings);
+  if (options.check) {
+    checkorder(input, bytes, sorted, options);
+    return;
+  }
   writepicture(job, options, sorted);
   writeoutput(job.output, sorted.text);
   if (options.quiet) {
@@ -176,7 +195,7 @@ void runjob(const Job& job, const Options& options) {
     return;
   }
   const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
-  std::cerr << report(input, shown, sorted, options.list);
+  std::cerr << report(input, "written to " + shown, sorted, options.list);
   if (options.svg) std::cerr << "picture written to " << shownname(*options.svg, true) << '\n';
   std::cerr << std::flush;
 }
@@ -193,6 +212,8 @@ bool tryjob(const Job& job, const Options& options) {
   try {
     runjob(job, options);
     return true;
+  } catch (const NotSorted&) {
+    return false;
   } catch (const FileFault& fault) {
     fail(fault.file, fault.error);
   } catch (const InputError& error) {

@@ -49,6 +49,9 @@ void describe(CLI::App& app, Options& options) {
          "size (default): largest fragment first; input: as the file lists them")
       ->option_text("ORDER")
       ->check(CLI::IsMember({"size", "input"}));
+  app.add_flag("--check", options.check,
+               "Write nothing; status 0 when INPUT is in sorted order already (sorting would change "
+               "no byte), 1 when it is not");
   app.add_flag("--no-symmetry", options.nosymmetry,
                "Bonds only between the atoms as listed, not to the copies SYMM and LATT make");
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
@@ -78,6 +81,9 @@ std::optional<std::string> conflict(const Options& options) {
   if (options.inplace && options.output) return "--in-place and --output exclude each other";
   if (options.stats && (options.inplace || options.output || options.classic)) {
     return "--stats writes no file: it goes with none of --in-place, --output, --classic";
+  }
+  if (options.check && (options.inplace || options.output || options.stats || options.svg)) {
+    return "--check writes no file: it goes with none of --in-place, --output, --stats, --svg";
   }
   if (options.inplace) {
     for (const std::string& input : options.inputs) {

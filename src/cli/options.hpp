@@ -19,6 +19,7 @@ struct Options {
   bool inputfragmentorder = false;  // --fragment-order input
   bool stats = false;               // figures of the file's own order, nothing written
   bool nosymmetry = false;          // bonds only between the atoms as listed
+  bool check = false;               // nothing written: is the file in sorted order already?
   std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
 };
 

@@ -70,7 +70,7 @@ std::string keptfragments(const SortedStructure& structure, bool list) {
 
 }  // namespace
 
-std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
+std::string report(const std::string& input, const std::string& ending, const SortedFile& sorted,
                    bool list) {
   std::string text = input + ": " + (sorted.atoms == 0 ? "no atoms to sort" : plural(sorted.atoms, "atom") + " read");
   if (sorted.qpeaks > 0) text += ", " + plural(sorted.qpeaks, "Q-peak") + " kept aside";
@@ -85,6 +85,6 @@ std::string report(const std::string& input, const std::string& output, const So
     if (list) text += atomlist(0);
   }
   for (const std::string& warning : sorted.warnings) text += "warning: " + warning + "\n";
-  text += "written to " + output + "\n";
+  text += ending + "\n";
   return text;
 }

@@ -18,6 +18,6 @@ struct SortedFile {
   SortedStructure structure;
 };
 
-// The report of one file; `list` adds the atoms of every fragment from the sorted table.
-std::string report(const std::string& input, const std::string& output, const SortedFile& sorted,
+// The report of one file, closed by the line `ending` ("written to ..."); `list` adds the atoms of every fragment from the sorted table.
+std::string report(const std::string& input, const std::string& ending, const SortedFile& sorted,
                    bool list);

@@ -17,18 +17,27 @@
 
 namespace {
 
-// The atom a start name means: "NAME_n" in residue n, a bare name in the lowest residue
-// that has it; -1 when none.
-int32_t namedatom(const KeepFile& file, const AtomLookup& lookup, const std::string& name) {
-  if (name.find('_') != std::string::npos) return lookup.find(name, 0);
+// The atoms a bare name means, the lowest residue first.
+std::vector<int32_t> atomsnamed(const KeepFile& file, const std::string& name) {
   const std::string key = uppercased(name);
-  int32_t found = -1;
+  std::vector<int32_t> found;
   for (size_t a = 0; a < file.atoms.size(); ++a) {
-    const KeepAtom& atom = file.atoms[a];
-    if (atom.qpeak || atom.key != key) continue;
-    if (found < 0 || atom.residue < file.atoms[static_cast<size_t>(found)].residue) found = static_cast<int32_t>(a);
+    if (!file.atoms[a].qpeak && file.atoms[a].key == key) found.push_back(static_cast<int32_t>(a));
   }
+  std::stable_sort(found.begin(), found.end(), [&](int32_t x, int32_t y) {
+    return file.atoms[static_cast<size_t>(x)].residue < file.atoms[static_cast<size_t>(y)].residue;
+  });
   return found;
+}
+
+std::string severalresidues(const KeepFile& file, const std::string& name, const std::vector<int32_t>& found) {
+  std::string residues;
+  for (const int32_t a : found) {
+    residues += (residues.empty() ? "" : ", ") + std::to_string(file.atoms[static_cast<size_t>(a)].residue);
+  }
+  const KeepAtom& first = file.atoms[static_cast<size_t>(found.front())];
+  return name + " stands in residues " + residues + "; taken in residue " + std::to_string(first.residue) +
+         " (name one as " + first.name + "_n)";
 }
 
 struct Starts {
@@ -40,12 +49,16 @@ Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const OrderMod
                   const std::vector<std::string>& names) {
   Starts starts;
   for (const std::string& name : names) {
-    const int32_t atom = namedatom(file, lookup, name);
-    if (atom < 0 || model.indexof[static_cast<size_t>(atom)] < 0) {
+    // "NAME_n" names the atom in residue n, unless the file has an atom of that very name.
+    std::vector<int32_t> found = atomsnamed(file, name);
+    const int32_t suffixed = name.find('_') != std::string::npos ? lookup.find(name, 0) : -1;
+    if (found.empty() && suffixed >= 0) found.push_back(suffixed);
+    if (found.empty() || model.indexof[static_cast<size_t>(found.front())] < 0) {
       starts.warnings.push_back("no atom is named " + name);
       continue;
     }
-    starts.atoms.push_back(model.indexof[static_cast<size_t>(atom)]);
+    if (found.size() > 1) starts.warnings.push_back(severalresidues(file, name, found));
+    starts.atoms.push_back(model.indexof[static_cast<size_t>(found.front())]);
   }
   return starts;
 }
