@@ -2,8 +2,11 @@
 // and its status, for input with CR LF line ends and no end on the last line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "support/runprogram.hpp"
 
@@ -119,6 +122,27 @@ TEST(KeepProgram, AStartNameInSeveralResiduesIsTakenInTheLowestWithAWarning) {
             "fragsort: two.res: warning: o1 stands in residues 2, 3; taken in residue 2 (name one as O1_n)\n");
   EXPECT_EQ(runcommand(scratch, {"-q", "-s", "O1_3", "-o", "out.res", "two.res"}).errors, "");
   EXPECT_EQ(runcommand(scratch, {"-q", "--strict", "-s", "o1", "-o", "out.res", "two.res"}).status, 1);
+}
+
+TEST(KeepProgram, JsonGivesTheReportAsOneObjectThatAJsonReaderTakes) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "hydrogens.res"));
+  const RunResult run = runcommand(scratch, {"--json", "-s", "C9", "-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  const auto report = nlohmann::json::parse(run.errors);
+  EXPECT_EQ(report["input"], "in.res");
+  EXPECT_EQ(report["outcome"], "written to out.res");
+  EXPECT_EQ(report["atoms"], 6);
+  ASSERT_EQ(report["fragments"].size(), 2u);
+  EXPECT_EQ(report["fragments"][0]["atoms"], nlohmann::json::parse(R"(["C1", "H1", "C2", "C3", "H2_2"])"));
+  EXPECT_EQ(report["fragments"][0]["start"], "C1");
+  EXPECT_EQ(report["fragments"][1]["polymer"], false);
+  EXPECT_EQ(report["warnings"], nlohmann::json::parse(R"(["no atom is named C9"])"));
+  const RunResult check = runcommand(scratch, {"--json", "--check", "out.res"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(check.errors)["outcome"], "in sorted order");
+  EXPECT_EQ(runcommand(scratch, {"--json", "--classic", "in.res"}).status, 2);
 }
 
 }  // namespace

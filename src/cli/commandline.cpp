@@ -14,6 +14,7 @@
 #include "check/inputcheck.hpp"
 #include "cli/classicfile.hpp"
 #include "cli/inputfile.hpp"
+#include "cli/jsonreport.hpp"
 #include "cli/options.hpp"
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
@@ -163,7 +164,9 @@ void printstats(const std::string& input, std::string_view bytes) {
 void checkorder(const std::string& input, std::string_view bytes, const SortedFile& sorted, const Options& options) {
   const bool insorted = sorted.text == bytes;
   const std::string verdict = insorted ? "in sorted order already" : "not in sorted order: sorting would change it";
-  if (options.quiet) {
+  if (options.json) {
+    std::cerr << jsonreport(input, insorted ? "in sorted order" : "not in sorted order", sorted) << std::flush;
+  } else if (options.quiet) {
     writewarnings(input, sorted.warnings);
   } else {
     std::cerr << report(input, verdict, sorted, options.list) << std::flush;
@@ -189,12 +192,16 @@ void runjob(const Job& job, const Options& options) {
   }
   writepicture(job, options, sorted);
   writeoutput(job.output, sorted.text);
+  const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
+  if (options.json) {
+    std::cerr << jsonreport(input, "written to " + shown, sorted) << std::flush;
+    return;
+  }
   if (options.quiet) {
     // Quiet drops the report, not what went other than asked.
     writewarnings(input, sorted.warnings);
     return;
   }
-  const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
   std::cerr << report(input, "written to " + shown, sorted, options.list);
   if (options.svg) std::cerr << "picture written to " << shownname(*options.svg, true) << '\n';
   std::cerr << std::flush;

@@ -52,6 +52,7 @@ void describe(CLI::App& app, Options& options) {
   app.add_flag("--check", options.check,
                "Write nothing; status 0 when INPUT is in sorted order already (sorting would change "
                "no byte), 1 when it is not");
+  app.add_flag("--json", options.json, "Write the report as one JSON object a line, for programs");
   app.add_flag("--no-symmetry", options.nosymmetry,
                "Bonds only between the atoms as listed, not to the copies SYMM and LATT make");
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
@@ -82,6 +83,7 @@ std::optional<std::string> conflict(const Options& options) {
   if (options.stats && (options.inplace || options.output || options.classic)) {
     return "--stats writes no file: it goes with none of --in-place, --output, --classic";
   }
+  if (options.json && (options.classic || options.stats)) return "--json reports the keep format's sort: not with --classic or --stats";
   if (options.check && (options.inplace || options.output || options.stats || options.svg)) {
     return "--check writes no file: it goes with none of --in-place, --output, --stats, --svg";
   }

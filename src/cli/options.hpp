@@ -20,6 +20,7 @@ struct Options {
   bool stats = false;               // figures of the file's own order, nothing written
   bool nosymmetry = false;          // bonds only between the atoms as listed
   bool check = false;               // nothing written: is the file in sorted order already?
+  bool json = false;                // the report as one JSON object
   std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
 };
 

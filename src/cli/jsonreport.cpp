@@ -1,0 +1,55 @@
+// nlohmann's ordered object keeps the keys in the order written, so the line reads the same on
+// every run; names that are not UTF-8 are escaped rather than refused.
+#include "cli/jsonreport.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json labels(const SortedStructure& structure, const std::vector<int32_t>& atoms) {
+  Json names = Json::array();
+  for (const int32_t a : atoms) names.push_back(structure.atoms[static_cast<size_t>(a)].label);
+  return names;
+}
+
+Json fragments(const SortedStructure& structure) {
+  Json list = Json::array();
+  for (const StructureFragment& fragment : structure.fragments) {
+    Json item;
+    item["atoms"] = labels(structure, fragment.atoms);
+    item["start"] = structure.atoms[static_cast<size_t>(fragment.start)].label;
+    item["polymer"] = fragment.polymer;
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
+Json held(const SortedStructure& structure) {
+  Json list = Json::array();
+  for (const HeldUnit& unit : structure.held) {
+    Json item;
+    item["line"] = unit.line;
+    item["instruction"] = unit.what;
+    item["atoms"] = labels(structure, unit.atoms);
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string jsonreport(const std::string& input, const std::string& outcome, const SortedFile& sorted) {
+  Json report;
+  report["input"] = input;
+  report["outcome"] = outcome;
+  report["atoms"] = sorted.atoms;
+  report["qpeaks"] = sorted.qpeaks;
+  report["fragments"] = fragments(sorted.structure);
+  report["held"] = held(sorted.structure);
+  report["warnings"] = sorted.warnings;
+  return report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
