@@ -1,15 +1,14 @@
 // A depth-first walk over the atoms other than hydrogen. At each atom the next one is, in
 // this order of preference: the one that goes on round the ring the walk is on (the ring of
-// the last three steps, else of the last two), one that
-// starts a new small ring, the smallest branch, the one with the fewest bonds (so that a
-// ring is entered away from its substituents and left through them), the heaviest element,
-// the lowest in the model's own order. Every choice reads the model only, so a structure listed in any order
-// walks the same way.
+// the last three steps, else of the last two), one that starts a new small ring, the smallest
+// branch, the one with the fewest bonds (so that a ring is entered away from its substituents
+// and left through them), the heaviest element, the lowest in the model's own order. Every
+// choice reads the model only, so a structure listed in any order walks the same way.
 #include "keep/walk.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -21,8 +20,8 @@
 
 namespace {
 
-constexpr int32_t kLargestRing = 8;
-constexpr int32_t kNone = kNoBranch;
+constexpr int32_t kLargestRing = SmallRings::kLargest;
+constexpr int32_t kNone = kNoBranch;  // sorts behind every real ring size or branch
 
 class Walker {
  public:
