@@ -85,12 +85,16 @@ TEST(SymmetryOps, TheOperatorsOfAGroupAndItsSettings) {
   EXPECT_EQ(alloperations(groupops(std::vector<SymmText>{{2, "-Y, X, Z"}}, Lattice{-1, 0})).size(), 4u);
   // A pure translation is a centring; its multiples join it.
   EXPECT_EQ(alloperations(groupops(std::vector<SymmText>{{2, "X+1/3, Y, Z"}, {3, "-X, -Y, Z+1/2"}}, Lattice{-1, 0})).size(), 6u);
-  // A four-fold and a three-fold about one axis make no space group.
-  try {
-    groupops(std::vector<SymmText>{{2, "-Y, X, Z"}, {3, "-Y, X-Y, Z"}}, Lattice{-1, 0});
-    ADD_FAILURE() << "no group";
-  } catch (const InputError& error) {
-    EXPECT_EQ(error.line, 2);
+  // No space group: a four-fold and a three-fold about one axis; a two-fold whose square would
+  // be a quarter cell's translation.
+  for (const auto& symm : {std::vector<SymmText>{{2, "-Y, X, Z"}, {3, "-Y, X-Y, Z"}},
+                           std::vector<SymmText>{{2, "-X, -Y, Z+1/4"}}}) {
+    try {
+      groupops(symm, Lattice{-1, 0});
+      ADD_FAILURE() << "no group: " << symm.front().text;
+    } catch (const InputError& error) {
+      EXPECT_EQ(error.line, 2);
+    }
   }
 }
 
@@ -121,6 +125,9 @@ TEST(SymmetryOps, AKeepFileGivesTheSymmetryOfItsHead) {
       "symm -x, y, 1/2-z   ! the c glide\nSFAC C\nUNIT 4\nC1 1 0.1 0.2 0.3 11 0.05\n"
       "SYMM x, y, z+1/3\nHKLF 4\nEND\n";
   const std::vector<gemmi::Op> ops = alloperations(keepsymmetry(readkeep(text)));
+  // A cell a hair off its symmetry, as refined cells are, still fits.
+  const std::string nearly = "TITL t\nCELL 0.7 12.5067 12.5071 24.5615 90 90 120.01\nLATT -1\nSYMM -Y, X-Y, Z\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n";
+  EXPECT_EQ(alloperations(keepsymmetry(readkeep(nearly))).size(), 3u);
   // The last LATT line in front of the atoms (-1: P without the centre), one SYMM line.
   ASSERT_EQ(ops.size(), 2u);
   EXPECT_EQ(ops[1].triplet(), "-x,y,-z+1/2");
@@ -129,7 +136,10 @@ TEST(SymmetryOps, AKeepFileGivesTheSymmetryOfItsHead) {
   const std::vector<std::pair<std::string, int32_t>> faults{
       {"TITL t\nCELL 0.7 5 5 5 90 90 90\nLATT 1\nSYMM -X, Y\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 4},
       {"TITL t\nCELL 0.7 5 5 5 90 90 90\nLATT P\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 3},
-      {"TITL t\nCELL 0.7 5 5 5 90 90 90\nLATT 9\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 3}};
+      {"TITL t\nCELL 0.7 5 5 5 90 90 90\nLATT 9\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 3},
+      // A three-fold axis in a cubic cell written as hexagonal, and a four-fold with a != b.
+      {"TITL t\nCELL 0.7 5 5 5 90 90 90\nLATT -1\nSYMM -Y, X-Y, Z\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 4},
+      {"TITL t\nCELL 0.7 5 5.1 5 90 90 90\nLATT -1\nSYMM X, Y, -Z\nSYMM -Y, X, Z\nSFAC C\nC1 1 0 0 0 11 0.05\nEND\n", 5}};
   for (const auto& [file, line] : faults) {
     try {
       keepsymmetry(readkeep(file));

@@ -1,6 +1,7 @@
 // Only the head is read: instructions behind the atoms take no part in the model.
 #include "keep/keepsymmetry.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "keep/bondradii.hpp"
@@ -34,6 +35,16 @@ Lattice latticeof(const KeepFile& file, int32_t line) {
   return lattice;
 }
 
+std::string celltext(const CellValues& cell) {
+  std::string text;
+  char value[32];
+  for (const float v : cell) {
+    std::snprintf(value, sizeof value, "%s%g", text.empty() ? "" : " ", static_cast<double>(v));
+    text += value;
+  }
+  return text;
+}
+
 }  // namespace
 
 gemmi::GroupOps keepsymmetry(const KeepFile& file) {
@@ -43,6 +54,9 @@ gemmi::GroupOps keepsymmetry(const KeepFile& file) {
     if (file.lines[static_cast<size_t>(i)].kind != LineKind::instruction) continue;
     const std::string_view key = file.keyword(i);
     if (key == "SYMM") symm.push_back({i + 1, aftertheword(file.linetext(i))});
+    if (key == "SYMM" && !fitscell(symmop(symm.back().text, i + 1), file.cell)) {
+      throw InputError(i + 1, "SYMM " + std::string(symm.back().text) + " is no symmetry of the cell " + celltext(file.cell));
+    }
     if (key == "LATT") lattice = latticeof(file, i);
   }
   return groupops(symm, lattice);

@@ -11,7 +11,8 @@
 #include "symmetry/symmetrybonds.hpp"
 
 // The space group of the SYMM and LATT lines in front of the atom list (the last LATT line
-// counts; none means LATT 1). InputError naming the line that cannot be read.
+// counts; none means LATT 1). InputError naming the line that cannot be read, or whose
+// operator is no symmetry of the file's cell.
 gemmi::GroupOps keepsymmetry(const KeepFile& file);
 
 // The bond search's arrays for the atoms `sorted` (indices into file.atoms), at 0, 1, ...:

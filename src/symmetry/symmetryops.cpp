@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <unordered_set>
 
 #include "model/inputerror.hpp"
 
@@ -19,6 +20,8 @@ constexpr int32_t kDen = gemmi::Op::DEN;
 // A decimal may miss the nearest multiple of 1/24 by this much of 1/24 (0.33 for 1/3).
 constexpr double kFractionSlack = 0.1;
 constexpr size_t kLongestInteger = 4;
+// How far an operator may change the cell's metric, relative to its largest length squared.
+constexpr double kMetricSlack = 1.0e-3;
 
 [[noreturn]] void unreadable(std::string_view text, int32_t line, const std::string& why) {
   throw InputError(line, "SYMM " + std::string(text) + " is no symmetry operation: " + why);
@@ -82,6 +85,16 @@ void closecentring(std::vector<gemmi::Op::Tran>& vectors) {
   }
 }
 
+bool closed(const std::vector<gemmi::Op>& ops) {
+  const std::unordered_set<gemmi::Op> all(ops.begin(), ops.end());
+  for (const gemmi::Op& a : ops) {
+    for (const gemmi::Op& b : ops) {
+      if (all.count(a * b) == 0) return false;
+    }
+  }
+  return true;
+}
+
 char centring(Lattice lattice) {
   constexpr std::array<char, 7> kCentrings{'P', 'I', 'R', 'F', 'A', 'B', 'C'};
   const int32_t n = std::abs(lattice.n);
@@ -106,6 +119,32 @@ gemmi::Op symmop(std::string_view text, int32_t line) {
   return op.wrap();
 }
 
+bool fitscell(const gemmi::Op& op, const CellValues& cell) {
+  if (!cellread(cell)) return true;
+  const CellMatrix m = cellgeometry(cell).amat;
+  // The metric G = M^T M, and the operator's R^T G R, in Å².
+  using Matrix = std::array<std::array<double, 3>, 3>;
+  Matrix g{}, r{};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      for (size_t k = 0; k < 3; ++k) g[i][j] += static_cast<double>(m[k][i]) * m[k][j];
+      r[i][j] = op.rot[i][j] / static_cast<double>(kDen);
+    }
+  }
+  double largest = 0.0;
+  for (size_t i = 0; i < 3; ++i) largest = std::max(largest, g[i][i]);
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      double moved = 0.0;
+      for (size_t k = 0; k < 3; ++k) {
+        for (size_t l = 0; l < 3; ++l) moved += r[k][i] * g[k][l] * r[l][j];
+      }
+      if (std::fabs(moved - g[i][j]) > kMetricSlack * largest) return false;
+    }
+  }
+  return true;
+}
+
 gemmi::GroupOps groupops(std::span<const SymmText> symm, Lattice lattice) {
   const char type = centring(lattice);
   std::vector<gemmi::Op> generators{gemmi::Op::identity()};
@@ -120,11 +159,15 @@ gemmi::GroupOps groupops(std::span<const SymmText> symm, Lattice lattice) {
   }
   gemmi::GroupOps group = gemmi::split_centering_vectors(all);
   closecentring(group.cen_ops);
+  bool completed = true;
   try {
     group.add_missing_elements();
   } catch (const std::exception&) {
-    throw InputError(symm.empty() ? lattice.line : symm.front().line,
-                     "the SYMM and LATT lines make no space group");
+    completed = false;
+  }
+  // gemmi completes the rotations; translations that do not match up leave no group.
+  if (!completed || !closed(alloperations(group))) {
+    throw InputError(symm.empty() ? lattice.line : symm.front().line, "the SYMM and LATT lines make no space group");
   }
   return group;
 }

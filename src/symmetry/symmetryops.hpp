@@ -8,6 +8,8 @@
 
 #include <gemmi/symmetry.hpp>
 
+#include "model/cellgeometry.hpp"
+
 // One SYMM line: the line it stands on (from 1, for messages) and its text after the keyword.
 struct SymmText {
   int32_t line = 0;
@@ -24,6 +26,11 @@ struct Lattice {
 // The operator a SYMM text names, as "-X, 1/2+Y, 0.50000-Z" or "-z+ 0.50000,x,y": any spacing
 // and case, fractions or decimals. InputError naming `line` when it is no symmetry operation.
 gemmi::Op symmop(std::string_view text, int32_t line);
+
+// Whether the operator keeps the cell's lengths and angles (its metric, to a thousandth): an
+// operator that does not is no symmetry of this lattice. True without a cell or with one that
+// gives no numbers, where no images are searched.
+bool fitscell(const gemmi::Op& op, const CellValues& cell);
 
 // The space group: the identity and the SYMM operators, with their inverses through the origin
 // when the lattice is centrosymmetric, times the centring, completed into a group.
