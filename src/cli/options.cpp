@@ -37,7 +37,8 @@ void describe(CLI::App& app, Options& options) {
       ->allow_extra_args(false);
   app.add_flag("-l,--list", options.list, "List the atoms of every fragment in the report");
   app.add_flag("-q,--quiet", options.quiet, "No report on standard error, only warnings and errors");
-  app.add_option("--svg", options.svg, "Also draw the sorted structure as an SVG picture into FILE (-: standard output)")
+  app.add_option("--svg", options.svg,
+                 "Also draw the sorted structure as an SVG picture into FILE (-: standard output)")
       ->option_text("FILE");
   app.footer(kFooter);
 }
