@@ -61,7 +61,8 @@ void describe(CLI::App& app, Options& options) {
   app.add_flag("--stats", options.stats,
                "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
                "their parents, disorder in blocks, rings in sequence); nothing is written");
-  app.add_option("--svg", options.svg, "Also draw the sorted structure as an SVG picture into FILE")
+  app.add_option("--svg", options.svg,
+                 "Also draw the sorted structure as an SVG picture into FILE (-: standard output)")
       ->option_text("FILE");
   app.footer(kFooter);
 }
