@@ -71,14 +71,27 @@ void checkconstants(int32_t line, const std::vector<std::string_view>& fields) {
 
 }  // namespace
 
+namespace {
+
+// The cell the sort takes is the last CELL line's as the reader read it, within the first 80
+// columns of the line; numbers that stand beyond them are not read.
+bool usable(const std::array<float, 6>& cell) {
+  const auto angle = [](float value) { return value > 0.0f && value < kStraightAngle; };
+  return cell[0] > 0.0f && cell[1] > 0.0f && cell[2] > 0.0f && angle(cell[3]) && angle(cell[4]) && angle(cell[5]) &&
+         unitmetric(cell[3], cell[4], cell[5]) > kFlattestMetric;
+}
+
+}  // namespace
+
 void checkcell(const KeepFile& file) {
-  bool found = false;
+  int32_t last = -1;
   for (int32_t line = 0; line < file.listend; ++line) {
     if (file.lines[static_cast<size_t>(line)].kind != LineKind::instruction || file.keyword(line) != "CELL") continue;
-    found = true;
+    last = line;
     const std::vector<std::string_view> fields = recordfields(file, line);
     checknumbers(line, fields);
     checkconstants(line, fields);
   }
-  if (!found) throw InputError(0, "no CELL line: the cell is needed to find the bonds");
+  if (last < 0) throw InputError(0, "no CELL line: the cell is needed to find the bonds");
+  if (!usable(file.cell)) refuse(last, "numbers do not all stand within the first 80 columns, where they are read");
 }
