@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no CELL line", kTitle + kElements + kAtoms + kTail, "0: no CELL line: the cell is needed to find the bonds"},
         Case{"a CELL only behind HKLF", kTitle + kElements + kAtoms + kTail + kCell,
              "0: no CELL line: the cell is needed to find the bonds"},
+        Case{"numbers beyond the 80 columns read", withcell("CELL" + std::string(70, ' ') + "0.71 10 11 12 90 100 90"),
+             "2: CELL numbers do not all stand within the first 80 columns, where they are read"},
         Case{"two numbers", withcell("CELL 0.71 10"),
              "2: CELL needs seven numbers (the wavelength, a, b, c, alpha, beta, gamma); this line has 2"},
         Case{"eight numbers", withcell("CELL 0.71 10 11 12 90 90 90 90"),
