@@ -35,7 +35,7 @@ TEST(KeepProgram, SortsACrLfFileWithoutFinalLineEndAndReports) {
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(run.errors,
             "in.res: 6 atoms read\n"
-            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 1: 5 atoms (3 non-hydrogen), sorted from C1\n"
             "  fragment 2: 1 atom, sorted from O1_2\n"
             "written to out.res\n");
   EXPECT_EQ(scratch.get("out.res"), withoutlastend(crlf(readfile(kFixtures / "hydrogens.sorted.res"))));
@@ -83,7 +83,7 @@ TEST(KeepProgram, TheListShowsTheOrderWrittenWithResidueSuffixes) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors,
             "in.res: 6 atoms read\n"
-            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 1: 5 atoms (3 non-hydrogen), sorted from C1\n"
             "     C1 H1 C2 C3 H2_2\n"
             "  fragment 2: 1 atom, sorted from O1_2\n"
             "     O1_2\n"
@@ -98,7 +98,7 @@ TEST(KeepProgram, CheckTellsWhetherSortingWouldChangeTheFileAndWritesNothing) {
   EXPECT_EQ(unsorted.console, "");
   EXPECT_EQ(unsorted.errors,
             "in.res: 6 atoms read\n"
-            "  fragment 1: 5 atoms, sorted from C1\n"
+            "  fragment 1: 5 atoms (3 non-hydrogen), sorted from C1\n"
             "  fragment 2: 1 atom, sorted from O1_2\n"
             "not in sorted order: sorting would change it\n");
   scratch.put("sorted.res", readfile(kFixtures / "hydrogens.sorted.res"));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "keep/atomlookup.hpp"
-#include "keep/disorder.hpp"
+#include "order/disorder.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/keepsort.hpp"
 #include "keep/keepwriter.hpp"
@@ -20,7 +20,7 @@
 #include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
-#include "keep/walk.hpp"
+#include "order/walk.hpp"
 #include "support/unitstructure.hpp"
 
 namespace {

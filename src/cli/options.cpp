@@ -84,7 +84,7 @@ std::optional<std::string> conflict(const Options& options) {
   if (options.stats && (options.inplace || options.output || options.classic)) {
     return "--stats writes no file: it goes with none of --in-place, --output, --classic";
   }
-  if (options.json && (options.classic || options.stats)) return "--json reports the keep format's sort: not with --classic or --stats";
+  if (options.json && (options.classic || options.stats)) return "--json describes the sorted file: not with --classic or --stats";
   if (options.check && (options.inplace || options.output || options.stats || options.svg)) {
     return "--check writes no file: it goes with none of --in-place, --output, --stats, --svg";
   }

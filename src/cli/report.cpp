@@ -1,7 +1,10 @@
 // Plain words, one fact a line, so a script's log reads without the dialogue's layout.
 #include "cli/report.hpp"
 
+#include <algorithm>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "model/blocks.hpp"
 
@@ -52,20 +55,40 @@ std::string labels(const SortedStructure& structure, const std::vector<int32_t>&
   return namelist(names);
 }
 
+// "N atoms", with the atoms other than hydrogen when there are hydrogens too.
+std::string fragmentsize(const SortedStructure& structure, const StructureFragment& fragment) {
+  const auto heavy = std::count_if(fragment.atoms.begin(), fragment.atoms.end(),
+                                   [&](int32_t a) { return !structure.atoms[static_cast<size_t>(a)].hydrogen; });
+  const auto size = static_cast<int32_t>(fragment.atoms.size());
+  std::string text = plural(size, "atom");
+  if (heavy < size) text += " (" + std::to_string(heavy) + " non-hydrogen)";
+  return text;
+}
+
+// One line for each instruction and size of unit: a class restraint holds its atoms in every
+// residue of the class alike.
+std::string heldunits(const SortedStructure& structure) {
+  std::map<std::tuple<int32_t, std::string, size_t>, int32_t> units;  // line, what, atoms: how many
+  for (const HeldUnit& held : structure.held) ++units[{held.line, held.what, held.atoms.size()}];
+  std::string text;
+  for (const auto& [unit, count] : units) {
+    const auto& [line, what, atoms] = unit;
+    text += "  held in input order: line " + std::to_string(line) + " (" + what + "), " +
+            plural(static_cast<int32_t>(atoms), "atom") + (count > 1 ? " in each of " + std::to_string(count) + " residues" : "") +
+            "\n";
+  }
+  return text;
+}
+
 std::string keptfragments(const SortedStructure& structure, bool list) {
   std::string text;
   for (size_t f = 0; f < structure.fragments.size(); ++f) {
     const StructureFragment& fragment = structure.fragments[f];
-    text += "  fragment " + std::to_string(f + 1) + ": " + plural(static_cast<int32_t>(fragment.atoms.size()), "atom") +
-            ", sorted from " + structure.atoms[static_cast<size_t>(fragment.start)].label +
-            (fragment.polymer ? ", polymer\n" : "\n");
+    text += "  fragment " + std::to_string(f + 1) + ": " + fragmentsize(structure, fragment) + ", sorted from " +
+            structure.atoms[static_cast<size_t>(fragment.start)].label + (fragment.polymer ? ", polymer\n" : "\n");
     if (list) text += labels(structure, fragment.atoms);
   }
-  for (const HeldUnit& held : structure.held) {
-    text += "  held in input order: line " + std::to_string(held.line) + " (" + held.what + "), " +
-            plural(static_cast<int32_t>(held.atoms.size()), "atom") + "\n";
-  }
-  return text;
+  return text + heldunits(structure);
 }
 
 }  // namespace

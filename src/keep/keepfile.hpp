@@ -42,6 +42,7 @@ struct KeepAtom {
   std::string key;   // the name upper-cased, for look-ups
   int32_t sfac = 0;
   float x = 0.0f, y = 0.0f, z = 0.0f;
+  float sof = 11.0f;     // the occupancy as written, free-variable code and all
   float u = 0.0f;        // the first displacement value (0 when there is none)
   int32_t ucount = 0;    // how many displacement values the record gives
   bool qpeak = false;

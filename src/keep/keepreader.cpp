@@ -264,6 +264,7 @@ KeepAtom readatomrecord(const KeepFile& file, int32_t index, float cellsum) {
   atom.x = coordinate(numbervalue(fields[2]), cellsum);
   atom.y = coordinate(numbervalue(fields[3]), cellsum);
   atom.z = coordinate(numbervalue(fields[4]), cellsum);
+  if (fields.size() > 5) atom.sof = numbervalue(fields[5]);
   atom.ucount = fields.size() > 6 ? static_cast<int32_t>(fields.size() - 6) : 0;
   if (atom.ucount > 0) atom.u = numbervalue(fields[6]);
   atom.hydrogen = ishydrogen(file, atom.sfac);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "keep/atomlookup.hpp"
-#include "keep/disorder.hpp"
+#include "order/disorder.hpp"
 #include "keep/fields.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/keepwriter.hpp"
@@ -13,7 +13,7 @@
 #include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
-#include "keep/walk.hpp"
+#include "order/walk.hpp"
 
 namespace {
 
@@ -84,9 +84,7 @@ struct Placed {
 Placed placed(const KeepFile& file, const OrderModel& model, const Walk& walk) {
   Placed result{std::vector<int32_t>(file.atoms.size(), 0), std::vector<int32_t>(file.atoms.size(), -1)};
   int32_t next = 1;
-  for (const WalkedFragment& fragment : walk.fragments) {
-    for (const int32_t a : fragment.atoms) result.rank[static_cast<size_t>(model.atoms[static_cast<size_t>(a)].fileatom)] = next++;
-  }
+  for (const int32_t a : walk.order) result.rank[static_cast<size_t>(model.atoms[static_cast<size_t>(a)].fileatom)] = next++;
   for (size_t a = 0; a < model.atoms.size(); ++a) {
     const int32_t parent = walk.parent[a];
     if (parent >= 0) {
@@ -141,7 +139,7 @@ class Description {
       std::sort(atoms.begin(), atoms.end(), bywritten);
       StructureFragment fragment;
       for (const int32_t a : atoms) fragment.atoms.push_back(index_[static_cast<size_t>(a)]);
-      fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.start)].fileatom)];
+      fragment.start = fragment.atoms.front();  // the report names the atom written first
       fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
                                      [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
       structure_.fragments.push_back(std::move(fragment));

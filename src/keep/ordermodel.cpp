@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <string_view>
 
+#include "keep/fields.hpp"
 #include "keep/keepsymmetry.hpp"
+#include "keep/recordfields.hpp"
 #include "model/joinedsets.hpp"
 #include "symmetry/assemble.hpp"
 #include "symmetry/symmetryfragments.hpp"
@@ -41,9 +44,59 @@ std::vector<int32_t> canonicalorder(const KeepFile& file) {
   return order;
 }
 
-OrderAtom orderatom(const KeepFile& file, int32_t fileatom) {
+// The free variables of the FVAR lines, the first (the scale) at index 1.
+std::vector<float> freevariables(const KeepFile& file) {
+  std::vector<float> values{0.0f};
+  for (int32_t line = 0; line < static_cast<int32_t>(file.lines.size()); ++line) {
+    if (file.lines[static_cast<size_t>(line)].kind != LineKind::instruction || file.keyword(line) != "FVAR") continue;
+    const auto fields = recordfields(file, line);
+    for (size_t f = 1; f < fields.size(); ++f) values.push_back(numbervalue(fields[f]));
+  }
+  return values;
+}
+
+// An occupancy as the refinement program reads it: 10m + p is p times free variable m (p
+// times one minus it when negative), 11 a fixed 1; a free variable not given counts as 0.5.
+float occupancy(float written, const std::vector<float>& variables) {
+  const float size = std::fabs(written);
+  if (!(size >= 10.0f) || size > 1.0e6f) return written;  // also not-a-number
+  const auto m = static_cast<int32_t>(size / 10.0f);
+  const float p = size - 10.0f * static_cast<float>(m);
+  if (m <= 1) return p;
+  const float variable = static_cast<size_t>(m) < variables.size() ? variables[static_cast<size_t>(m)] : 0.5f;
+  return written > 0.0f ? p * variable : p * (1.0f - variable);
+}
+
+// The rank of each text among the distinct texts.
+int32_t rankof(const std::vector<std::string>& ranked, const std::string& text) {
+  return static_cast<int32_t>(std::lower_bound(ranked.begin(), ranked.end(), text) - ranked.begin());
+}
+
+std::vector<std::string> distinct(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  return texts;
+}
+
+struct Ranks {
+  std::vector<std::string> names, classes;
+  std::vector<float> variables;
+};
+
+Ranks ranksof(const KeepFile& file) {
+  std::vector<std::string> names, classes{""};
+  for (const KeepAtom& atom : file.atoms) names.push_back(atom.key);
+  for (const auto& [number, residueclass] : file.residueclass) classes.push_back(residueclass);
+  return {distinct(std::move(names)), distinct(std::move(classes)), freevariables(file)};
+}
+
+OrderAtom orderatom(const KeepFile& file, const Ranks& ranks, int32_t fileatom) {
   const KeepAtom& atom = file.atoms[static_cast<size_t>(fileatom)];
   OrderAtom made;
+  made.name = rankof(ranks.names, atom.key);
+  const auto residueclass = file.residueclass.find(atom.residue);
+  made.residueclass = atom.residue == 0 || residueclass == file.residueclass.end() ? 0 : rankof(ranks.classes, residueclass->second);
+  made.occupancy = occupancy(atom.sof, ranks.variables);
   made.fileatom = fileatom;
   const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(file.elements.size());
   if (known) {
@@ -114,8 +167,9 @@ OrderModel ordermodel(const KeepFile& file, bool symmetry) {
   const std::vector<int32_t> order = canonicalorder(file);
   OrderModel model;
   model.indexof.assign(file.atoms.size(), -1);
+  const Ranks ranks = ranksof(file);
   for (size_t i = 0; i < order.size(); ++i) {
-    model.atoms.push_back(orderatom(file, order[i]));
+    model.atoms.push_back(orderatom(file, ranks, order[i]));
     model.indexof[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
   }
   KeepSymmetryAtoms atoms = keepsymmetryatoms(file, order);
@@ -125,11 +179,4 @@ OrderModel ordermodel(const KeepFile& file, bool symmetry) {
   splitpairs(near, model);
   assemblepositions(near, model);
   return model;
-}
-
-float OrderModel::bondlength(int32_t a, int32_t b) const {
-  const std::pair key{std::min(a, b), std::max(a, b)};
-  const auto at = std::lower_bound(bondlengths.begin(), bondlengths.end(), key,
-                                   [](const auto& entry, const auto& wanted) { return entry.first < wanted; });
-  return at != bondlengths.end() && at->first == key ? at->second : 0.0f;
 }

@@ -1,45 +1,11 @@
-// What the order is decided from: the atoms in an order of their own (not the file's), their
-// Cartesian positions, elements and bonds, through the file's symmetry.
+// The order's model built from a file: its atoms, their elements and bonds through the file's
+// symmetry.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "keep/keepfile.hpp"
-#include "model/graph.hpp"
-#include "model/bondtest.hpp"
-
-struct OrderAtom {
-  int32_t fileatom = 0;             // index into file.atoms
-  std::array<float, 3> position{};  // Cartesian, Å: the copy that joins it to its fragment
-  int32_t element = 0;              // atomic number, 0 when unknown
-  bool metal = false;
-  bool hydrogen = false;
-  int32_t part = 0, residue = 0;
-  bool polymer = false;  // its fragment runs on through the crystal
-};
-
-struct OrderModel {
-  // The atoms that are not Q-peaks, ordered by residue number, upper-cased name and record
-  // text: any listing of the same structure numbers them alike.
-  std::vector<OrderAtom> atoms;
-  std::vector<int32_t> indexof;  // by file atom: its index in `atoms`, -1 for a Q-peak
-  Graph bonds;
-  // Pairs of atoms in different non-zero parts that would be bonded but for their parts.
-  std::vector<std::pair<int32_t, int32_t>> overlaps;
-  // By bond (a < b), ascending: its length to the copy of b bonded to a.
-  std::vector<std::pair<std::pair<int32_t, int32_t>, float>> bondlengths;
-
-  float bondlength(int32_t a, int32_t b) const;
-};
+#include "order/model.hpp"
 
 // `symmetry`: bonds also to the copies that the file's SYMM and LATT make; else only between
 // the atoms as listed.
 OrderModel ordermodel(const KeepFile& file, bool symmetry = true);
 
-// The squared distance as the bond test forms it.
-inline float squareddistance(const OrderAtom& a, const OrderAtom& b) {
-  return squareddistance(a.position[0], a.position[1], a.position[2], b.position[0], b.position[1], b.position[2]);
-}

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "keep/disorder.hpp"
-#include "keep/hydrogenparents.hpp"
+#include "order/disorder.hpp"
+#include "order/hydrogenparents.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/ordermodel.hpp"
 #include "keep/units.hpp"

@@ -1,5 +1,5 @@
 // Blocks and sites by joining sets: first atoms into blocks, then blocks into sites.
-#include "keep/disorder.hpp"
+#include "order/disorder.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "keep/ordermodel.hpp"
+#include "order/model.hpp"
 
 // By model atom: a hydrogen's parent, -1 for a hydrogen without one and for other atoms.
 std::vector<int32_t> hydrogenparents(const OrderModel& model);

@@ -1,22 +1,23 @@
-// The walk that decides the atom order: fragment by fragment, along the bonds, rings in
-// sequence, each branch finished before the next, disorder sites whole, hydrogens behind
-// their parents.
+// The order of the whole structure: fragment by fragment, each walked along its bonds from its
+// start atom, disorder sites and residues whole, hydrogens behind their parents, inorganic
+// networks by element, the largest fragment first.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "keep/disorder.hpp"
-#include "keep/ordermodel.hpp"
+#include "order/disorder.hpp"
+#include "order/model.hpp"
 
 struct WalkedFragment {
-  std::vector<int32_t> atoms;  // model atoms in written order
+  std::vector<int32_t> atoms;  // model atoms in walk order
   int32_t start = -1;          // the atom the walk began at
-  int32_t heavy = 0;           // atoms other than hydrogen
+  int32_t heavy = 0;           // atoms other than hydrogen, a disorder site counted once
 };
 
 struct Walk {
   std::vector<WalkedFragment> fragments;  // in written order
+  std::vector<int32_t> order;             // every atom in written order, residues whole
   std::vector<int32_t> parent;            // by atom: a hydrogen's parent, else -1
 };
 

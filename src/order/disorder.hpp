@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "keep/ordermodel.hpp"
+#include "order/model.hpp"
 
 struct DisorderSites {
   // By site: its blocks in the order they are written (part 1, 2, ..., -1 behind 1), each

@@ -1,6 +1,6 @@
 // The parent is looked for among the hydrogen's bonds only; the nearest wins, the lowest in
 // the model's own order on a tie.
-#include "keep/hydrogenparents.hpp"
+#include "order/hydrogenparents.hpp"
 
 std::vector<int32_t> hydrogenparents(const OrderModel& model) {
   std::vector<int32_t> parent(model.atoms.size(), -1);

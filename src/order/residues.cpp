@@ -1,0 +1,77 @@
+// Two passes over the written atoms: the members of each residue, then the list again with
+// each residue as one block where it is first met.
+#include "order/residues.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+using Members = std::map<int32_t, std::vector<int32_t>>;  // residue: its atoms in walk order
+
+struct NamePlace {
+  int32_t place = 0;
+  int32_t part = 0;
+};
+using Reference = std::unordered_map<int32_t, NamePlace>;  // by name
+
+// A residue is alike its class's reference when every name they share has the same part:
+// residues of one class disordered in other ways keep their own walk, so that their disorder
+// sites stay whole.
+bool alike(const OrderModel& model, const std::vector<int32_t>& atoms, const Reference& reference) {
+  return std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) {
+    const auto at = reference.find(model.atoms[static_cast<size_t>(a)].name);
+    return at == reference.end() || at->second.part == model.atoms[static_cast<size_t>(a)].part;
+  });
+}
+
+// Each class's lowest residue gives the other residues of the class their order of names.
+void inclassorder(const OrderModel& model, Members& members) {
+  auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  std::map<int32_t, Reference> references;  // by class
+  for (auto& [residue, atoms] : members) {
+    const int32_t residueclass = atom(atoms.front()).residueclass;
+    if (residueclass == 0) continue;
+    const auto [found, first] = references.try_emplace(residueclass);
+    Reference& reference = found->second;
+    if (first) {
+      for (const int32_t a : atoms) {
+        reference.try_emplace(atom(a).name, NamePlace{static_cast<int32_t>(reference.size()), atom(a).part});
+      }
+      continue;
+    }
+    if (!alike(model, atoms, reference)) continue;
+    auto placeof = [&](int32_t a) {
+      const auto at = reference.find(atom(a).name);
+      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second.place;
+    };
+    std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return placeof(x) < placeof(y); });
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> residueswhole(const OrderModel& model, std::span<const int32_t> written) {
+  Members members;
+  for (const int32_t a : written) {
+    const int32_t residue = model.atoms[static_cast<size_t>(a)].residue;
+    if (residue != 0) members[residue].push_back(a);
+  }
+  inclassorder(model, members);
+  std::vector<int32_t> placed;
+  placed.reserve(written.size());
+  for (const int32_t a : written) {
+    const int32_t residue = model.atoms[static_cast<size_t>(a)].residue;
+    if (residue == 0) {
+      placed.push_back(a);
+      continue;
+    }
+    const auto found = members.find(residue);
+    if (found == members.end() || found->second.empty()) continue;
+    placed.insert(placed.end(), found->second.begin(), found->second.end());
+    found->second.clear();
+  }
+  return placed;
+}

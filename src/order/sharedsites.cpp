@@ -1,0 +1,44 @@
+// Two atoms share a site when they stand within 0.1 Å; they are then within bond reach, so
+// only bonded and overlapping pairs need looking at.
+#include "order/sharedsites.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "model/joinedsets.hpp"
+
+namespace {
+
+constexpr float kSameSiteSquared = 0.1f * 0.1f;
+
+}  // namespace
+
+SharedSites sharedsites(const OrderModel& model) {
+  const auto count = model.atoms.size();
+  auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  JoinedSets joined(count);
+  std::vector<uint8_t> shares(count, 0);
+  auto consider = [&](int32_t a, int32_t b) {
+    if (atom(a).hydrogen || atom(b).hydrogen || squareddistance(atom(a), atom(b)) >= kSameSiteSquared) return;
+    joined.join(a, b);
+    shares[static_cast<size_t>(a)] = shares[static_cast<size_t>(b)] = 1;
+  };
+  for (int32_t a = 0; a < model.bonds.size(); ++a) {
+    for (const int32_t b : model.bonds.partners(a)) {
+      if (b > a) consider(a, b);
+    }
+  }
+  for (const auto& [a, b] : model.overlaps) consider(a, b);
+  std::map<int32_t, std::vector<int32_t>> members;
+  for (size_t a = 0; a < count; ++a) {
+    if (shares[a] != 0) members[joined.find(static_cast<int32_t>(a))].push_back(static_cast<int32_t>(a));
+  }
+  SharedSites result;
+  result.siteof.assign(count, -1);
+  for (auto& [root, atoms] : members) {
+    std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; });
+    for (const int32_t a : atoms) result.siteof[static_cast<size_t>(a)] = static_cast<int32_t>(result.sites.size());
+    result.sites.push_back(std::move(atoms));
+  }
+  return result;
+}

@@ -1,0 +1,292 @@
+// At each atom the next one is, in this order of preference: the one that goes on round the
+// ring the walk is on (the ring of the last three steps, else of the last two), one that
+// starts a new small ring, the smallest branch, the one with the fewest bonds (so that a ring
+// is entered away from its substituents and left through them), the heaviest element, the
+// lowest in the model's own order. An end atom (its only neighbour other than hydrogen is the
+// atom it hangs on) is written right after that atom; those of a ring's atoms wait until the
+// ring is closed and follow in the order of their atoms. Every choice reads the model only, so
+// a structure listed in any order walks the same way.
+#include "order/walker.hpp"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+
+#include "sort/branches.hpp"
+
+namespace {
+
+constexpr int32_t kNone = kNoBranch;  // sorts behind every real ring size or branch
+
+}  // namespace
+
+Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups)
+    : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()), heavy_(count_, 0),
+      visited_(count_, 0), siteemitted_(sites.sites.size(), 0), groupemitted_(groups.size(), 0),
+      inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), fragmentof_(count_, -1) {
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (const int32_t a : groups[g]) groupof_[static_cast<size_t>(a)] = static_cast<int32_t>(g);
+  }
+  // Rings through a metal (chelate rings) are not read round: the ligand's own rings are.
+  std::vector<uint8_t> ringatom(count_, 0);
+  for (size_t a = 0; a < count_; ++a) {
+    heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
+    ringatom[a] = heavy_[a] != 0 && !model.atoms[a].metal ? 1 : 0;
+  }
+  branch_ = branchsizes(model.bonds, heavy_);
+  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest);
+  ringstart_.assign(count_ + 1, 0);
+  for (int32_t r = 0; r < rings_->count(); ++r) {
+    for (const int32_t a : rings_->ring(r)) ++ringstart_[static_cast<size_t>(a) + 1];
+    ringleft_.push_back(static_cast<int32_t>(rings_->ring(r).size()));
+  }
+  for (size_t a = 0; a < count_; ++a) ringstart_[a + 1] += ringstart_[a];
+  ringsofatom_.resize(static_cast<size_t>(ringstart_.back()));
+  std::vector<int32_t> filled(ringstart_.begin(), ringstart_.end() - 1);
+  for (int32_t r = 0; r < rings_->count(); ++r) {
+    for (const int32_t a : rings_->ring(r)) ringsofatom_[static_cast<size_t>(filled[static_cast<size_t>(a)]++)] = r;
+  }
+}
+
+void Walker::setfragments(const std::vector<std::vector<int32_t>>& fragments) {
+  for (size_t f = 0; f < fragments.size(); ++f) {
+    for (const int32_t a : fragments[f]) fragmentof_[static_cast<size_t>(a)] = static_cast<int32_t>(f);
+  }
+}
+
+std::vector<int32_t> Walker::walk(int32_t start) {
+  order_.clear();
+  depthfirst(start, -1, -1);
+  return order_;
+}
+
+// The walk from `start`, within `block` of the site being written when it is not -1.
+void Walker::depthfirst(int32_t start, int32_t from, int32_t block) {
+  Stack stack;
+  enter(start, from, block, stack);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.taken == top.next.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const auto [a, came] = top.next[top.taken++];
+    if (visited_[static_cast<size_t>(a)] == 0) enter(a, came, block, stack);
+  }
+  release(-1, block);  // end atoms of rings that did not close within this walk
+}
+
+void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
+  const int32_t group = groupof_[static_cast<size_t>(a)];
+  if (group >= 0 && groupemitted_[static_cast<size_t>(group)] == 0) {
+    visitgroup(group, a, from, block, stack);
+    return;
+  }
+  const int32_t site = sites_.siteof[static_cast<size_t>(a)];
+  if (block < 0 && site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) {
+    visitsite(site, a, from, stack);
+    return;
+  }
+  emit(a, from);
+  endatoms(a, block);
+  ringsclosed(a, block);
+  stack.push_back({choices(a, from, block), 0});
+}
+
+// The unvisited neighbours of c (within `block` when it is not -1), best first.
+std::vector<Walker::Step> Walker::choices(int32_t c, int32_t p, int32_t block) const {
+  using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+  std::vector<std::pair<Key, int32_t>> keyed;
+  const auto list = model_.bonds.partners(c);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const int32_t n = list[i];
+    const auto ni = static_cast<size_t>(n);
+    if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
+    if (block >= 0 && inblock_[ni] != block) continue;
+    const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
+    const std::array<int32_t, 4> turn{pp, p, c, n};
+    const int32_t goeson = pp >= 0 ? rings_->through(turn) : 0;
+    const int32_t around = p >= 0 ? rings_->through(std::span(turn).subspan(1)) : 0;
+    const int32_t ring = rings_->ofbond(c, n);
+    const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
+    keyed.push_back({Key{goeson == 0 ? kNone : goeson, around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
+                         heavybonds(n), -atom(n).element, n},
+                     n});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<Step> steps;
+  for (const auto& [key, n] : keyed) steps.emplace_back(n, c);
+  return steps;
+}
+
+int32_t Walker::heavybonds(int32_t a) const {
+  int32_t count = 0;
+  for (const int32_t b : model_.bonds.partners(a)) count += heavy_[static_cast<size_t>(b)];
+  return count;
+}
+
+void Walker::emit(int32_t a, int32_t from) {
+  visited_[static_cast<size_t>(a)] = 1;
+  came_[static_cast<size_t>(a)] = from;
+  order_.push_back(a);
+  for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
+    --ringleft_[static_cast<size_t>(ringsofatom_[static_cast<size_t>(i)])];
+  }
+}
+
+// The end atoms on a: written now, or, when a lies on a ring, once that ring is closed.
+// Those that a site or a group writes are left to it.
+void Walker::endatoms(int32_t a, int32_t block) {
+  std::vector<int32_t> ends;
+  for (const int32_t n : model_.bonds.partners(a)) {
+    const auto ni = static_cast<size_t>(n);
+    if (heavy_[ni] == 0 || visited_[ni] != 0 || heavybonds(n) != 1 || groupof_[ni] >= 0) continue;
+    if (block >= 0 ? inblock_[ni] != block : sites_.siteof[ni] >= 0) continue;
+    ends.push_back(n);
+  }
+  std::sort(ends.begin(), ends.end(), [&](int32_t x, int32_t y) {
+    return std::pair{-atom(x).element, x} < std::pair{-atom(y).element, y};
+  });
+  const bool ringatom = ringstart_[static_cast<size_t>(a) + 1] > ringstart_[static_cast<size_t>(a)];
+  for (const int32_t n : ends) {
+    if (ringatom) {
+      pending_.push_back({a, n, block});
+    } else {
+      emit(n, a);
+    }
+  }
+}
+
+bool Walker::onring(int32_t a, int32_t ring) const {
+  const auto first = ringsofatom_.begin() + ringstart_[static_cast<size_t>(a)];
+  const auto last = ringsofatom_.begin() + ringstart_[static_cast<size_t>(a) + 1];
+  return std::find(first, last, ring) != last;
+}
+
+// The rings of a that a has closed let their end atoms follow.
+void Walker::ringsclosed(int32_t a, int32_t block) {
+  for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
+    const int32_t ring = ringsofatom_[static_cast<size_t>(i)];
+    if (ringleft_[static_cast<size_t>(ring)] == 0) release(ring, block);
+  }
+}
+
+// The waiting end atoms of `ring`'s atoms (of every ring when it is -1) that this walk of
+// `block` placed, in the order of their atoms.
+void Walker::release(int32_t ring, int32_t block) {
+  std::vector<Pending> kept;
+  for (const Pending& wait : pending_) {
+    if (wait.block != block || (ring >= 0 && !onring(wait.on, ring))) {
+      kept.push_back(wait);
+    } else if (visited_[static_cast<size_t>(wait.end)] == 0) {
+      emit(wait.end, wait.on);
+    }
+  }
+  pending_ = std::move(kept);
+}
+
+// The whole site where the walk first reaches it, block by block; the blocks of each further
+// part in the order of their atoms' counterparts (nearest atoms) in the first part's.
+void Walker::visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack) {
+  siteemitted_[static_cast<size_t>(site)] = 1;
+  const auto& blocks = sites_.sites[static_cast<size_t>(site)];
+  const size_t first = order_.size();
+  size_t reference = first, partfirst = first;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    for (const int32_t a : blocks[b]) inblock_[static_cast<size_t>(a)] = static_cast<int32_t>(b);
+    const int32_t start = entry(blocks[b], reached, from);
+    if (visited_[static_cast<size_t>(start)] == 0) {
+      depthfirst(start, from >= 0 && model_.bonds.bonded(start, from) ? from : -1, static_cast<int32_t>(b));
+    }
+    const int32_t part = atom(blocks[b].front()).part;
+    if (b + 1 < blocks.size() && atom(blocks[b + 1].front()).part == part) continue;
+    if (part == atom(blocks.front().front()).part) {
+      reference = order_.size();
+    } else {
+      matchorder(first, reference, partfirst);
+    }
+    partfirst = order_.size();
+  }
+  for (const auto& block : blocks) {
+    for (const int32_t a : block) inblock_[static_cast<size_t>(a)] = -1;
+  }
+  goonfrom(first, from, -1, stack);
+}
+
+// The atoms written from `first` on, each in the place of its nearest atom (its counterpart)
+// among those written from `begin` to `end`. A block stays whole, where its first counterpart
+// stands; atoms with the same counterpart keep their walk order.
+void Walker::matchorder(size_t begin, size_t end, size_t first) {
+  if (begin == end) return;
+  std::vector<size_t> counterpart;
+  for (size_t i = first; i < order_.size(); ++i) {
+    size_t nearest = begin;
+    for (size_t j = begin; j < end; ++j) {
+      if (squareddistance(atom(order_[i]), atom(order_[j])) < squareddistance(atom(order_[i]), atom(order_[nearest]))) {
+        nearest = j;
+      }
+    }
+    counterpart.push_back(nearest);
+  }
+  std::map<int32_t, size_t> blockplace;  // block: its first counterpart
+  for (size_t i = first; i < order_.size(); ++i) {
+    const auto [at, added] = blockplace.try_emplace(inblock_[static_cast<size_t>(order_[i])], counterpart[i - first]);
+    if (!added) at->second = std::min(at->second, counterpart[i - first]);
+  }
+  std::vector<std::tuple<size_t, size_t, int32_t>> keyed;
+  for (size_t i = first; i < order_.size(); ++i) {
+    keyed.emplace_back(blockplace[inblock_[static_cast<size_t>(order_[i])]], counterpart[i - first], order_[i]);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+    return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) order_[first + i] = std::get<2>(keyed[i]);
+}
+
+// The atoms an instruction holds in a fixed order, written where the walk first reaches
+// one of them (those of the same fragment, and of the same block within a site).
+void Walker::visitgroup(int32_t group, int32_t reached, int32_t from, int32_t block, Stack& stack) {
+  groupemitted_[static_cast<size_t>(group)] = 1;
+  const size_t first = order_.size();
+  int32_t previous = from;
+  for (const int32_t a : groups_[static_cast<size_t>(group)]) {
+    const auto i = static_cast<size_t>(a);
+    const bool here = fragmentof_[i] == fragmentof_[static_cast<size_t>(reached)] && (block < 0 || inblock_[i] == block);
+    if (visited_[i] != 0 || !here) continue;
+    emit(a, previous);
+    previous = a;
+  }
+  for (size_t i = first, last = order_.size(); i < last; ++i) ringsclosed(order_[i], block);
+  goonfrom(first, from, block, stack);
+  // The other blocks of a site that the group reached follow it.
+  for (size_t i = first, last = order_.size(); block < 0 && i < last; ++i) {
+    const int32_t site = sites_.siteof[static_cast<size_t>(order_[i])];
+    if (site >= 0 && siteemitted_[static_cast<size_t>(site)] == 0) visitsite(site, order_[i], from, stack);
+  }
+}
+
+// After a stretch written whole, the walk goes on from its atoms, the last written first,
+// so that what follows is bonded to what stands before it.
+void Walker::goonfrom(size_t first, int32_t from, int32_t block, Stack& stack) {
+  Frame onward;
+  for (size_t i = order_.size(); i-- > first;) {
+    const int32_t came = i == first ? from : came_[static_cast<size_t>(order_[i])];
+    for (const Step& step : choices(order_[i], came, block)) onward.next.push_back(step);
+  }
+  stack.push_back(std::move(onward));
+}
+
+// Where a block is entered: the atom reached, else one bonded to the atom the walk comes
+// from, else the one nearest to the atom reached.
+int32_t Walker::entry(const std::vector<int32_t>& block, int32_t reached, int32_t from) const {
+  if (std::find(block.begin(), block.end(), reached) != block.end()) return reached;
+  for (const int32_t a : block) {
+    if (from >= 0 && model_.bonds.bonded(a, from)) return a;
+  }
+  int32_t nearest = block.front();
+  for (const int32_t a : block) {
+    if (squareddistance(atom(a), atom(reached)) < squareddistance(atom(nearest), atom(reached))) nearest = a;
+  }
+  return nearest;
+}

@@ -1,0 +1,68 @@
+// The depth-first walk over one fragment's atoms other than hydrogen: rings in sequence, each
+// branch finished before the next, end atoms beside the atom they hang on, disorder sites and
+// held groups whole.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "order/disorder.hpp"
+#include "order/model.hpp"
+#include "sort/rings.hpp"
+
+class Walker {
+ public:
+  // `groups`: atoms other than hydrogen that instructions hold in a fixed order, each group in it.
+  Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups);
+
+  bool visited(int32_t a) const { return visited_[static_cast<size_t>(a)] != 0; }
+  // Which fragment each atom belongs to: a group is written whole only within one.
+  void setfragments(const std::vector<std::vector<int32_t>>& fragments);
+  // The atoms other than hydrogen of start's fragment not walked yet, in walk order.
+  std::vector<int32_t> walk(int32_t start);
+
+ private:
+  using Step = std::pair<int32_t, int32_t>;  // an atom and the atom the walk comes from
+  struct Frame {
+    std::vector<Step> next;
+    size_t taken = 0;
+  };
+  using Stack = std::vector<Frame>;
+  struct Pending {
+    int32_t on = 0, end = 0, block = -1;  // an end atom waiting for the ring of `on` to close
+  };
+
+  const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
+  void depthfirst(int32_t start, int32_t from, int32_t block);
+  void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
+  std::vector<Step> choices(int32_t c, int32_t p, int32_t block) const;
+  int32_t heavybonds(int32_t a) const;
+  void emit(int32_t a, int32_t from);
+  void endatoms(int32_t a, int32_t block);
+  bool onring(int32_t a, int32_t ring) const;
+  void ringsclosed(int32_t a, int32_t block);
+  void release(int32_t ring, int32_t block);
+  void visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack);
+  void matchorder(size_t reference, size_t first, size_t last);
+  void visitgroup(int32_t group, int32_t reached, int32_t from, int32_t block, Stack& stack);
+  void goonfrom(size_t first, int32_t from, int32_t block, Stack& stack);
+  int32_t entry(const std::vector<int32_t>& block, int32_t reached, int32_t from) const;
+
+  const OrderModel& model_;
+  const DisorderSites& sites_;
+  const std::vector<std::vector<int32_t>>& groups_;
+  size_t count_;
+  std::vector<uint8_t> heavy_, visited_, siteemitted_, groupemitted_;
+  std::vector<int32_t> inblock_;
+  std::vector<int32_t> came_;     // by atom: the atom the walk came from
+  std::vector<int32_t> groupof_;  // by atom: its group, -1
+  std::vector<int32_t> fragmentof_;
+  std::unique_ptr<SmallRings> rings_;
+  std::vector<int32_t> ringstart_{0}, ringsofatom_;  // by atom: the rings it lies on
+  std::vector<int32_t> ringleft_;                   // by ring: its atoms not walked yet
+  std::vector<int32_t> branch_;
+  std::vector<Pending> pending_;
+  std::vector<int32_t> order_;
+};
