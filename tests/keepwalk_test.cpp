@@ -13,7 +13,9 @@
 
 namespace {
 
-const std::string kHead = "TITL t\nCELL 0.7 10 10 10 90 90 90\nLATT -1\nSFAC C H N O CL CU\nUNIT 1 1 1 1 1 1\n";
+const std::string kHead =
+    "TITL t\nCELL 0.7 10 10 10 90 90 90\nLATT -1\nSFAC C H N O CL CU F B TI AL NA\nUNIT 1 1 1 1 1 1 1 1 1 1 1\n";
+constexpr int kF = 7, kB = 8, kTi = 9, kAl = 10, kNa = 11;
 
 struct Placed {
   std::string name;
@@ -21,10 +23,10 @@ struct Placed {
   double x, y, z;  // Å
 };
 
-std::string atomline(const Placed& atom) {
+std::string atomline(const Placed& atom, double occupancy = 11.0, double cell = 10.0, double shift = 0.3) {
   char line[96];
-  std::snprintf(line, sizeof line, "%-5s %d %9.5f %9.5f %9.5f 11.0 0.05\n", atom.name.c_str(), atom.sfac,
-                atom.x / 10.0 + 0.3, atom.y / 10.0 + 0.3, atom.z / 10.0 + 0.3);
+  std::snprintf(line, sizeof line, "%-5s %d %9.5f %9.5f %9.5f %5.2f 0.05\n", atom.name.c_str(), atom.sfac,
+                atom.x / cell + shift, atom.y / cell + shift, atom.z / cell + shift, occupancy);
   return line;
 }
 
@@ -105,6 +107,102 @@ TEST(KeepWalk, ANamedStartAtomBeginsItsFragment) {
   EXPECT_EQ(written(text, KeepChoices{{"c2"}, false}), "C2 C1 C3");
   const KeepResult kept = keepsort(text, KeepChoices{{"C9"}, false});
   EXPECT_EQ(kept.warnings, std::vector<std::string>{"no atom is named C9"});
+}
+
+// The end atoms of a ring's atoms follow the ring once it closes, in the order of their atoms.
+TEST(KeepOrderRules, EndAtomsOfARingFollowItOnceItCloses) {
+  // Pentafluorotoluene: C7 on C6, F1 to F5 on C1 to C5.
+  std::vector<Placed> atoms = ring();
+  atoms.push_back({"C7", 1, 2.90 * 0.5, -2.90 * 0.866, 0.0});
+  for (int i = 0; i < 5; ++i) {
+    const double angle = i * M_PI / 3.0;
+    atoms.push_back({"F" + std::to_string(i + 1), kF, 2.74 * std::cos(angle), 2.74 * std::sin(angle), 0.0});
+  }
+  EXPECT_EQ(written(kHead + listing(atoms, {9, 3, 11, 0, 6, 8, 5, 1, 10, 4, 2, 7}) + "HKLF 4\n"),
+            "C7 C6 C1 C2 C3 C4 C5 F1 F2 F3 F4 F5");
+}
+
+TEST(KeepOrderRules, EndAtomsOnAChainFollowTheirAtom) {
+  // F3C-CH2-C(=O)-CH3, a zigzag in the xy plane.
+  const std::vector<Placed> atoms{{"C1", 1, 0, 0, 0},         {"F1", kF, -0.45, 1.27, 0},  {"F2", kF, -0.45, -0.64, 1.1},
+                                  {"F3", kF, -0.45, -0.64, -1.1}, {"C2", 1, 1.5, 0, 0},     {"C3", 1, 2.25, 1.3, 0},
+                                  {"O1", 4, 1.65, 2.35, 0},    {"C4", 1, 3.75, 1.3, 0}};
+  EXPECT_EQ(written(kHead + listing(atoms, {6, 3, 0, 7, 1, 5, 2, 4}) + "HKLF 4\n"), "C4 C3 O1 C2 C1 F1 F2 F3");
+}
+
+TEST(KeepOrderRules, TheBlocksOfASiteAreWrittenInMatchingOrder) {
+  // A cyclopentyl ring on C1 whose four far atoms are disordered; part 2 is listed the other
+  // way round and lies a little rotated.
+  std::vector<Placed> atoms{{"C1", 1, 0, 0, 0}, {"C6", 1, -1.5, 0, 0}};
+  for (int i = 1; i < 5; ++i) {
+    const double angle = i * 2.0 * M_PI / 5.0;
+    const double wobble = 0.25;
+    atoms.push_back({"C" + std::to_string(i + 1) + "A", 1, 1.21 - 1.21 * std::cos(angle), 1.21 * std::sin(angle), 0.1});
+    atoms.push_back({"C" + std::to_string(i + 1) + "B", 1, 1.21 - 1.21 * std::cos(angle), 1.21 * std::sin(angle), -0.1 - wobble});
+  }
+  std::string text = kHead + atomline(atoms[0]) + atomline(atoms[1]) + "PART 1\n";
+  for (const size_t a : {2, 4, 6, 8}) text += atomline(atoms[a]);
+  text += "PART 2\n";
+  for (const size_t a : {9, 7, 5, 3}) text += atomline(atoms[a]);
+  EXPECT_EQ(written(text + "PART 0\nHKLF 4\n"), "C6 C1 C2A C3A C4A C5A C2B C3B C4B C5B");
+}
+
+TEST(KeepOrderRules, ResiduesOfAClassAreWrittenInTheOrderOfTheLowest) {
+  // Two ethanols; the second leans so that its walk would start at the other end.
+  const std::string text = kHead + "RESI 1 ETH\n" + atomline({"O1", 4, 0, 0, 0}) + atomline({"C1", 1, 1.43, 0, 0}) +
+                           atomline({"C2", 1, 2.0, 1.35, 0}) + "RESI 2 ETH\n" + atomline({"C2", 1, 0, 5, 0}) +
+                           atomline({"C1", 1, 1.5, 5, 0}) + atomline({"O1", 4, 2.2, 6.25, 0}) + "RESI 0\nHKLF 4\n";
+  const std::string sorted = written(text);
+  EXPECT_EQ(sorted.substr(0, 8), sorted.substr(9, 8)) << sorted;
+}
+
+TEST(KeepOrderRules, AStarStartsAtItsCentre) {
+  // BF4 and ClO4: tetrahedra whose corners lie farther from the centre than the centre itself.
+  std::vector<Placed> atoms{{"B1", kB, 0, 0, 0}, {"CL1", 5, 5, 0, 0}};
+  const double corners[4][3] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const double f = 1.38 / std::sqrt(3.0), o = 1.44 / std::sqrt(3.0);
+    atoms.push_back({"F" + std::to_string(i + 1), kF, f * corners[i][0], f * corners[i][1], f * corners[i][2]});
+    atoms.push_back({"O" + std::to_string(i + 1), 4, 5 + o * corners[i][0], o * corners[i][1], o * corners[i][2]});
+  }
+  EXPECT_EQ(written(kHead + listing(atoms, {4, 2, 0, 6, 8, 3, 9, 1, 5, 7}) + "HKLF 4\n"),
+            "CL1 O1 O2 O3 O4 B1 F1 F2 F3 F4");
+}
+
+TEST(KeepOrderRules, AFragmentStartsInPartZeroAndOnTheMajorComponent) {
+  // A butylammonium whose end is disordered: the farthest atoms are in parts 1 and 2.
+  const std::vector<Placed> atoms{{"N1", 3, 0, 0, 0},     {"C1", 1, 1.5, 0, 0},     {"C2", 1, 2.2, 1.3, 0},
+                                  {"C3A", 1, 3.7, 1.3, 0.2}, {"C4A", 1, 4.4, 2.6, 0.2}, {"C3B", 1, 3.7, 1.3, -0.2},
+                                  {"C4B", 1, 4.4, 2.6, -0.6}};
+  const std::string text = kHead + "PART 1\n" + atomline(atoms[4]) + atomline(atoms[3]) + "PART 2\n" +
+                           atomline(atoms[6]) + atomline(atoms[5]) + "PART 0\n" + listing(atoms, {2, 0, 1}) + "HKLF 4\n";
+  EXPECT_EQ(written(text), "N1 C1 C2 C3A C4A C3B C4B");
+  // A mixed site on the end of a chain: the start is its major component, Al, though Ti is
+  // the heavier metal.
+  const std::string mixed = kHead + "EXYZ AL1 TI1\n" + atomline({"C1", 1, 0, 0, 0}) + atomline({"O1", 4, 1.4, 0, 0}) +
+                            atomline({"TI1", kTi, 3.2, 0, 0}, 10.4) + atomline({"AL1", kAl, 3.2, 0, 0}, 10.6) + "HKLF 4\n";
+  EXPECT_EQ(written(mixed), "AL1 TI1 O1 C1");
+}
+
+TEST(KeepOrderRules, DistancesThatAgreeWithinAThousandthOfAnAngstromAreTies) {
+  // A methanol listed across the cell's edge: C61 and O1 stand equally far from its centre.
+  const std::string text = kHead + atomline({"O1", 4, 0.3, 0, 0}, 11.0, 10.0, 0.0) +
+                           atomline({"C61", 1, 8.87, 0, 0}, 11.0, 10.0, 0.0) + "HKLF 4\n";
+  const KeepResult kept = keepsort(text);
+  EXPECT_EQ(written(text), "C61 O1");
+  EXPECT_EQ(kept.structure.atoms[static_cast<size_t>(kept.structure.fragments.at(0).start)].name, "C61");
+}
+
+TEST(KeepOrderRules, AnInorganicNetworkIsListedByElementWithSharedSitesTogether) {
+  // Rock salt in a primitive cell of 2.82 Å: each ion bonded to its images, a polymer; a
+  // mixed Ti/Al site in a perovskite-like cell of 3.9 Å likewise.
+  const std::string salt = "TITL t\nCELL 0.7 2.82 2.82 2.82 90 90 90\nLATT -1\nSFAC NA CL\nUNIT 1 1\n"
+                           "NA1 1 0.0 0.0 0.0 11.0 0.05\nCL1 2 0.5 0.5 0.5 11.0 0.05\nHKLF 4\n";
+  EXPECT_EQ(written(salt), "CL1 NA1");
+  const std::string oxide = "TITL t\nCELL 0.7 3.9 3.9 3.9 90 90 90\nLATT -1\nSFAC O AL TI SR\nUNIT 1 1 1 1\nEXYZ AL1 TI1\n"
+                            "O3 1 0.5 0.0 0.0 11.0 0.05\nAL1 2 0.0 0.0 0.0 10.3 0.05\nO1 1 0.0 0.5 0.0 11.0 0.05\n"
+                            "SR1 4 0.5 0.5 0.5 11.0 0.05\nTI1 3 0.0 0.0 0.0 10.7 0.05\nO2 1 0.0 0.0 0.5 11.0 0.05\nHKLF 4\n";
+  EXPECT_EQ(written(oxide), "SR1 TI1 AL1 O1 O2 O3");
 }
 
 }  // namespace
