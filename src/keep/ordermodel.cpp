@@ -11,6 +11,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "keep/fields.hpp"
 #include "keep/keepsymmetry.hpp"
@@ -72,28 +73,30 @@ int32_t rankof(const std::vector<std::string>& ranked, const std::string& text) 
   return static_cast<int32_t>(std::lower_bound(ranked.begin(), ranked.end(), text) - ranked.begin());
 }
 
-std::vector<std::string> distinct(std::vector<std::string> texts) {
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  return texts;
-}
-
 struct Ranks {
-  std::vector<std::string> names, classes;
+  std::vector<std::string> classes{""};
+  std::unordered_map<std::string_view, int32_t> names;  // of the atoms of class residues
   std::vector<float> variables;
 };
 
+// Names are compared only between residues of one class: only theirs get a number.
 Ranks ranksof(const KeepFile& file) {
-  std::vector<std::string> names, classes{""};
-  for (const KeepAtom& atom : file.atoms) names.push_back(atom.key);
-  for (const auto& [number, residueclass] : file.residueclass) classes.push_back(residueclass);
-  return {distinct(std::move(names)), distinct(std::move(classes)), freevariables(file)};
+  Ranks ranks;
+  for (const auto& [number, residueclass] : file.residueclass) ranks.classes.push_back(residueclass);
+  std::sort(ranks.classes.begin(), ranks.classes.end());
+  ranks.classes.erase(std::unique(ranks.classes.begin(), ranks.classes.end()), ranks.classes.end());
+  for (const KeepAtom& atom : file.atoms) {
+    if (atom.residue != 0) ranks.names.try_emplace(atom.key, static_cast<int32_t>(ranks.names.size()) + 1);
+  }
+  ranks.variables = freevariables(file);
+  return ranks;
 }
 
 OrderAtom orderatom(const KeepFile& file, const Ranks& ranks, int32_t fileatom) {
   const KeepAtom& atom = file.atoms[static_cast<size_t>(fileatom)];
   OrderAtom made;
-  made.name = rankof(ranks.names, atom.key);
+  const auto name = ranks.names.find(atom.key);
+  made.name = name == ranks.names.end() ? 0 : name->second;
   const auto residueclass = file.residueclass.find(atom.residue);
   made.residueclass = atom.residue == 0 || residueclass == file.residueclass.end() ? 0 : rankof(ranks.classes, residueclass->second);
   made.occupancy = occupancy(atom.sof, ranks.variables);

@@ -17,7 +17,7 @@ struct OrderAtom {
   bool metal = false;
   bool hydrogen = false;
   int32_t part = 0, residue = 0;
-  int32_t name = 0;           // the rank of its upper-cased name among all the atoms' names
+  int32_t name = 0;           // its upper-cased name as a number, alike for alike names in residues
   int32_t residueclass = 0;   // the rank of its residue's class among all classes, 0 for none
   float occupancy = 1.0f;     // with free variables resolved
   bool polymer = false;  // its fragment runs on through the crystal

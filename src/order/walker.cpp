@@ -138,18 +138,18 @@ void Walker::emit(int32_t a, int32_t from) {
 // The end atoms on a: written now, or, when a lies on a ring, once that ring is closed.
 // Those that a site or a group writes are left to it.
 void Walker::endatoms(int32_t a, int32_t block) {
-  std::vector<int32_t> ends;
+  ends_.clear();
   for (const int32_t n : model_.bonds.partners(a)) {
     const auto ni = static_cast<size_t>(n);
-    if (heavy_[ni] == 0 || visited_[ni] != 0 || heavybonds(n) != 1 || groupof_[ni] >= 0) continue;
+    if (heavy_[ni] == 0 || visited_[ni] != 0 || groupof_[ni] >= 0 || heavybonds(n) != 1) continue;
     if (block >= 0 ? inblock_[ni] != block : sites_.siteof[ni] >= 0) continue;
-    ends.push_back(n);
+    ends_.push_back(n);
   }
-  std::sort(ends.begin(), ends.end(), [&](int32_t x, int32_t y) {
+  std::sort(ends_.begin(), ends_.end(), [&](int32_t x, int32_t y) {
     return std::pair{-atom(x).element, x} < std::pair{-atom(y).element, y};
   });
   const bool ringatom = ringstart_[static_cast<size_t>(a) + 1] > ringstart_[static_cast<size_t>(a)];
-  for (const int32_t n : ends) {
+  for (const int32_t n : ends_) {
     if (ringatom) {
       pending_.push_back({a, n, block});
     } else {
@@ -175,15 +175,15 @@ void Walker::ringsclosed(int32_t a, int32_t block) {
 // The waiting end atoms of `ring`'s atoms (of every ring when it is -1) that this walk of
 // `block` placed, in the order of their atoms.
 void Walker::release(int32_t ring, int32_t block) {
-  std::vector<Pending> kept;
+  size_t kept = 0;
   for (const Pending& wait : pending_) {
     if (wait.block != block || (ring >= 0 && !onring(wait.on, ring))) {
-      kept.push_back(wait);
+      pending_[kept++] = wait;
     } else if (visited_[static_cast<size_t>(wait.end)] == 0) {
       emit(wait.end, wait.on);
     }
   }
-  pending_ = std::move(kept);
+  pending_.resize(kept);
 }
 
 // The whole site where the walk first reaches it, block by block; the blocks of each further

@@ -64,5 +64,6 @@ class Walker {
   std::vector<int32_t> ringleft_;                   // by ring: its atoms not walked yet
   std::vector<int32_t> branch_;
   std::vector<Pending> pending_;
+  std::vector<int32_t> ends_;  // scratch of endatoms()
   std::vector<int32_t> order_;
 };
