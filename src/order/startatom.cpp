@@ -6,19 +6,33 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 constexpr double kTie = 0.001;  // Å
 
+// Part 0 before 1 before 2; a negative part behind the positive one of the same size: the
+// order in which a fragment's parts are written.
+bool writtenbefore(int32_t a, int32_t b) {
+  if (std::abs(a) != std::abs(b)) return std::abs(a) < std::abs(b);
+  return a > b;
+}
+
+// The atoms other than hydrogen of the part written first (part 0 when there is one), the
+// minor components of shared sites aside.
 std::vector<int32_t> candidates(const OrderModel& model, const SharedSites& shared, std::span<const int32_t> fragment) {
   auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
-  const bool haspartzero = std::any_of(fragment.begin(), fragment.end(),
-                                       [&](int32_t a) { return !atom(a).hydrogen && atom(a).part == 0; });
+  bool any = false;
+  int32_t first = 0;
+  for (const int32_t a : fragment) {
+    if (atom(a).hydrogen || (any && !writtenbefore(atom(a).part, first))) continue;
+    first = atom(a).part;
+    any = true;
+  }
   std::vector<int32_t> found;
   for (const int32_t a : fragment) {
-    if (atom(a).hydrogen || (haspartzero && atom(a).part != 0) || shared.minor(a)) continue;
-    found.push_back(a);
+    if (!atom(a).hydrogen && atom(a).part == first && !shared.minor(a)) found.push_back(a);
   }
   if (found.empty()) {
     for (const int32_t a : fragment) {
