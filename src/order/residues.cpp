@@ -11,23 +11,11 @@ namespace {
 
 using Members = std::map<int32_t, std::vector<int32_t>>;  // residue: its atoms in walk order
 
-struct NamePlace {
-  int32_t place = 0;
-  int32_t part = 0;
-};
-using Reference = std::unordered_map<int32_t, NamePlace>;  // by name
+using Reference = std::unordered_map<int32_t, int32_t>;  // name: its place in the lowest residue
 
-// A residue is alike its class's reference when every name they share has the same part:
-// residues of one class disordered in other ways keep their own walk, so that their disorder
-// sites stay whole.
-bool alike(const OrderModel& model, const std::vector<int32_t>& atoms, const Reference& reference) {
-  return std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) {
-    const auto at = reference.find(model.atoms[static_cast<size_t>(a)].name);
-    return at == reference.end() || at->second.part == model.atoms[static_cast<size_t>(a)].part;
-  });
-}
-
-// Each class's lowest residue gives the other residues of the class their order of names.
+// Each class's lowest residue gives the other residues of the class their order of names:
+// within each stretch of one part, so that a residue disordered otherwise than the lowest
+// keeps its disorder sites whole.
 void inclassorder(const OrderModel& model, Members& members) {
   auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
   std::map<int32_t, Reference> references;  // by class
@@ -37,17 +25,18 @@ void inclassorder(const OrderModel& model, Members& members) {
     const auto [found, first] = references.try_emplace(residueclass);
     Reference& reference = found->second;
     if (first) {
-      for (const int32_t a : atoms) {
-        reference.try_emplace(atom(a).name, NamePlace{static_cast<int32_t>(reference.size()), atom(a).part});
-      }
+      for (const int32_t a : atoms) reference.try_emplace(atom(a).name, static_cast<int32_t>(reference.size()));
       continue;
     }
-    if (!alike(model, atoms, reference)) continue;
     auto placeof = [&](int32_t a) {
       const auto at = reference.find(atom(a).name);
-      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second.place;
+      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second;
     };
-    std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return placeof(x) < placeof(y); });
+    for (auto begin = atoms.begin(); begin != atoms.end();) {
+      const auto end = std::find_if(begin, atoms.end(), [&](int32_t a) { return atom(a).part != atom(*begin).part; });
+      std::stable_sort(begin, end, [&](int32_t x, int32_t y) { return placeof(x) < placeof(y); });
+      begin = end;
+    }
   }
 }
 

@@ -10,5 +10,5 @@
 // `written`: every atom in the order of the walk. Each residue other than 0 is moved to where
 // its first atom stands; a residue of a class takes the order of names of the class's lowest
 // residue (names that residue lacks follow in walk order), so that class restraints read
-// alike in every residue; a residue whose shared names stand in other parts keeps its own.
+// alike in every residue (within each stretch of one part, so that disorder sites stay whole).
 std::vector<int32_t> residueswhole(const OrderModel& model, std::span<const int32_t> written);
