@@ -19,6 +19,12 @@ namespace {
 constexpr float kMostNegativeTie = -5.0f;
 constexpr float kLeastNegativeTie = -0.5f;
 
+// AFIX mn with n = 6 or 9: a rigid group, placed by its own refined position and orientation.
+bool rigidgroup(int32_t afix) {
+  const int32_t n = afix % 10;
+  return n == 6 || n == 9;
+}
+
 const KeepLine& lineat(const KeepFile& file, int32_t line) { return file.lines[static_cast<size_t>(line)]; }
 
 bool isinstruction(const KeepFile& file, int32_t line, std::string_view key) {
@@ -134,10 +140,12 @@ struct Rules {
     for (int32_t line = file.liststart; line < file.listend; ++line) {
       const KeepLine& l = lineat(file, line);
       const bool afix = isinstruction(file, line, "AFIX");
-      if (l.kind == LineKind::qpeak || (afix && l.value == 0)) close();
+      // A rigid group opens a stretch of its own, even where another group was left open.
+      if (l.kind == LineKind::qpeak || (afix && (l.value == 0 || rigidgroup(l.value)))) close();
       if (afix && l.value != 0 && start < 0) {
         start = line;
-        pivot = lastatom;
+        // A rigid group rides on no atom: the atom before it stays free.
+        pivot = rigidgroup(l.value) ? -1 : lastatom;
       }
       if (start >= 0 && !iscontextline(file, line)) lastreal = line;
       if (l.kind == LineKind::atom) lastatom = line;
