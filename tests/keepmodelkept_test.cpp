@@ -1,6 +1,6 @@
 // The refinement model kept where the file's layout decides it: a rigid group beside a free
-// atom. Each fixture sorts to exact bytes, again to the same bytes, and alike from its units
-// shuffled.
+// atom, residues that hold no atom. Each fixture sorts to exact bytes, again to the same
+// bytes, and alike from its units shuffled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +58,8 @@ TEST_P(ModelKept, ShuffledUnitsSortAlike) {
 }
 
 // rigidgroup: the water O10 before `AFIX 66` is its own fragment, written after the complex.
-INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("rigidgroup"));
+// emptyresidues: `RESI BF4 1` and `RESI SOL 9` hold no atom and are still declared.
+INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("rigidgroup", "emptyresidues"));
 
 TEST(ModelKept, TheFiguresDescribeTheRigidGroupAsWritten) {
   const KeepResult kept = keepsort(readfile(kFixtures / "rigidgroup.res"));

@@ -271,8 +271,10 @@ std::vector<int32_t> heldby(const UnitSplit& split, const std::vector<LineSpan>&
 
 Unit trimmed(const KeepFile& file, int32_t from, int32_t to) {
   Unit unit{from, to, false};
-  while (unit.first < to && iscontextline(file, unit.first)) ++unit.first;
-  while (unit.last > unit.first && iscontextline(file, unit.last)) --unit.last;
+  // A residue without atoms is declared where it stands, in front of the unit's atoms.
+  auto dropped = [&](int32_t line) { return iscontextline(file, line) && !lineat(file, line).emptyresidue; };
+  while (unit.first < to && dropped(unit.first)) ++unit.first;
+  while (unit.last > unit.first && dropped(unit.last)) --unit.last;
   return unit;
 }
 
