@@ -1,6 +1,6 @@
-// The refinement model kept where the file's layout decides it: a rigid group beside a free
-// atom, residues that hold no atom. Each fixture sorts to exact bytes, again to the same
-// bytes, and alike from its units shuffled.
+// The refinement model kept where the file's layout decides it: a SAME in the head over the
+// first atoms, a rigid group beside a free atom, residues that hold no atom. Each fixture
+// sorts to exact bytes, again to the same bytes, and alike from its units shuffled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,9 +57,10 @@ TEST_P(ModelKept, ShuffledUnitsSortAlike) {
   }
 }
 
+// headsame: `SAME_BF4 B1 > F4` governs CL1 C1 N1 N2 C2, which stay first in their order.
 // rigidgroup: the water O10 before `AFIX 66` is its own fragment, written after the complex.
 // emptyresidues: `RESI BF4 1` and `RESI SOL 9` hold no atom and are still declared.
-INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("rigidgroup", "emptyresidues"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("headsame", "rigidgroup", "emptyresidues"));
 
 TEST(ModelKept, TheFiguresDescribeTheRigidGroupAsWritten) {
   const KeepResult kept = keepsort(readfile(kFixtures / "rigidgroup.res"));
