@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "C1 | C2 C3"},
         UnitCase{"SAME in the head governs the first atoms, written first",
                  atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "SAME C5 C6\nFVAR 1.0\n", "pinned: C1 C2 | C3"},
+        UnitCase{"a head SAME of a class counts its range in the first residue of the class that holds it",
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + atom("C4", 1) + "RESI 1 TOL\n" + atom("C9", 1) +
+                     "RESI 2 TOL\n" + atom("C5", 1) + atom("C6", 1) + atom("C7", 1),
+                 "SAME_TOL C5 > C7\nFVAR 1.0\n", "pinned: C1 C2 C3 | C4 | C9 | C5 | C6 | C7"},
         UnitCase{"SAME right before the first atom opens the atom list, as it would stand among the atoms",
                  atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "FVAR 1.0\nSAME C5 C6\n", "C1 C2 | C3"},
         UnitCase{"FRAG lines are not atoms",

@@ -107,11 +107,12 @@ struct Rules {
 
   int32_t residueat(int32_t line) const { return file.valueof(lineat(file, line).resi); }
 
-  // The length of a SAME list: its names, a range counting its non-hydrogen atoms.
+  // The length of a SAME list: its names, a range counting its non-hydrogen atoms in the
+  // first residue it addresses that holds the range (as the ranges are resolved).
   int32_t samelength(int32_t line) const {
     const auto fields = recordfields(file, line);
-    const auto residues = lookup.residues(fields.front(), residueat(line));
-    const int32_t residue = residues.empty() ? residueat(line) : residues.front();
+    auto residues = lookup.residues(fields.front(), residueat(line));
+    if (residues.empty()) residues.push_back(residueat(line));
     int32_t length = 0;
     for (size_t i = 1; i < fields.size(); ++i) {
       const bool ranged = (i + 1 < fields.size() && (fields[i + 1] == ">" || fields[i + 1] == "<")) ||
@@ -120,8 +121,12 @@ struct Rules {
       ++length;
     }
     for (const NameRange& range : namedranges(fields)) {
-      const auto atoms = rangeatoms(lookup, range, residue);
-      if (atoms) length += nonhydrogen.between(atoms->first, atoms->second);
+      for (const int32_t residue : residues) {
+        const auto atoms = rangeatoms(lookup, range, residue);
+        if (!atoms) continue;
+        length += nonhydrogen.between(atoms->first, atoms->second);
+        break;
+      }
     }
     return length;
   }
