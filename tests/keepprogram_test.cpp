@@ -67,7 +67,12 @@ TEST(KeepProgram, StatsMeasureTheFilesOwnOrderAndWriteNothing) {
             "  PART switches: 0\n"
             "  residues split: 0 of 1\n"
             "  consecutive non-hydrogen atoms of a fragment bonded: 2 of 2\n"
-            "  5- and 6-rings written in sequence: 0 of 0\n");
+            "  5- and 6-rings written in sequence: 0 of 0\n"
+            "  end atoms away from the atom they hang on: 0 of 2\n"
+            "  disorder sites whose blocks are not in matching order: 0 of 0\n"
+            "  class residues not in their class's order of names: 0 of 0\n"
+            "  fragments starting in a minor component: 0 of 2\n"
+            "  stars not started at their centre: 0 of 0\n");
   const RunResult sorted = runcommand(scratch, {"-o", "out.res", "in.res"});
   const RunResult after = runcommand(scratch, {"--stats", "out.res"});
   EXPECT_NE(after.console.find("fragments not contiguous: 0 of 2\n"), std::string::npos) << after.console;

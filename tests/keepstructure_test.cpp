@@ -137,8 +137,8 @@ TEST(KeepStructure, LabelsPartsHydrogensAndHeldUnits) {
   ASSERT_EQ(structure.held.size(), 1u);
   EXPECT_EQ(structure.held[0].what, "AFIX 66");
   EXPECT_EQ(structure.held[0].line, 9);
-  EXPECT_EQ(namesof(structure, structure.held[0].atoms),
-            (std::vector<std::string>{"O1", "C1", "C2", "C3", "C4", "C5", "C6"}));
+  // The rigid group rides on no atom: O1 before it is free.
+  EXPECT_EQ(namesof(structure, structure.held[0].atoms), (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5", "C6"}));
 }
 
 }  // namespace

@@ -59,11 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                  atom("C1", 1) + "AFIX 137\n" + atom("H1A", 2, "11 -1.5") + atom("H1B", 2, "11 -1.5") +
                      "AFIX 0\n" + atom("C2", 1),
                  "", "C1 H1A H1B | C2"},
-        UnitCase{"a rigid group with riding hydrogens inside stays whole",
+        UnitCase{"a rigid group with riding hydrogens inside stays whole and rides on no atom",
                  atom("O1", 3) + "AFIX 66\n" + atom("C1", 1) + "AFIX 43\n" + atom("H1", 2, "11 -1.2") +
                      "AFIX 65\n" + atom("C2", 1) + "AFIX 43\n" + atom("H2", 2, "11 -1.2") + "AFIX 0\n" +
                      atom("O2", 3),
-                 "", "O1 C1 H1 C2 H2 | O2"},
+                 "", "O1 | C1 H1 C2 H2 | O2"},
+        UnitCase{"AFIX m9 is a rigid group too; one opened without AFIX 0 ends the group before",
+                 atom("C1", 1) + "AFIX 137\n" + atom("H1A", 2, "11 -1.5") + "AFIX 109\n" + atom("C2", 1) +
+                     atom("C3", 1) + "AFIX 0\n" + atom("O2", 3),
+                 "", "C1 H1A | C2 C3 | O2"},
         UnitCase{"a stretch with no atom before it is a unit of its own",
                  "AFIX 66\n" + atom("C1", 1) + atom("C2", 1) + "AFIX 0\n" + atom("O2", 3), "", "C1 C2 | O2"},
         UnitCase{"a negative U ties a hydrogen to the atom before it, past Q-peaks",
@@ -100,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "C1 | C2 C3"},
         UnitCase{"SAME in the head governs the first atoms, written first",
                  atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "SAME C5 C6\nFVAR 1.0\n", "pinned: C1 C2 | C3"},
+        UnitCase{"a head SAME of a class counts its range in the first residue of the class that holds it",
+                 atom("C1", 1) + atom("C2", 1) + atom("C3", 1) + atom("C4", 1) + "RESI 1 TOL\n" + atom("C9", 1) +
+                     "RESI 2 TOL\n" + atom("C5", 1) + atom("C6", 1) + atom("C7", 1),
+                 "SAME_TOL C5 > C7\nFVAR 1.0\n", "pinned: C1 C2 C3 | C4 | C9 | C5 | C6 | C7"},
         UnitCase{"SAME right before the first atom opens the atom list, as it would stand among the atoms",
                  atom("C1", 1) + atom("C2", 1) + atom("C3", 1), "FVAR 1.0\nSAME C5 C6\n", "C1 C2 | C3"},
         UnitCase{"FRAG lines are not atoms",

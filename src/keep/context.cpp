@@ -53,6 +53,8 @@ void WrittenContext::follow(const ContextSetters& inforce) {
   afixopen_ = file_.valueof(inforce.afix) != 0;
 }
 
+void WrittenContext::residuewritten(int32_t resi) { resi_ = meaning(resi, kNoResidue); }
+
 void WrittenContext::restoreone(int32_t setter, const char* none, std::string& written, KeptText& out) {
   std::string wanted = meaning(setter, none);
   if (wanted == written) return;

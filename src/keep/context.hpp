@@ -29,6 +29,8 @@ class WrittenContext {
   // Appends an AFIX 0 when an AFIX group is open that is not `inforce`: a copy of `inforce`
   // when that is an AFIX 0 line.
   void closeafix(int32_t inforce, KeptText& out);
+  // A RESI line has been copied as it stands: its residue is in force.
+  void residuewritten(int32_t resi);
   // The text has gone on with input lines up to a point where `inforce` holds.
   void follow(const ContextSetters& inforce);
 

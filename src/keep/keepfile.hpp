@@ -32,6 +32,9 @@ struct KeepLine {
   int32_t record = 0;     // the line that starts its record (itself unless a continuation)
   int32_t recordend = 0;  // the last line of the record that this line starts
   int32_t value = 0;      // PART n, RESI n or AFIX n of a context line
+  // A RESI line among the atoms whose residue holds no line of its own: the next RESI line
+  // or the end of the atom list comes first. The writer keeps it.
+  bool emptyresidue = false;
   // The PART, RESI and AFIX lines in force where this line stands (set by earlier lines).
   int32_t part = kNoSetter, resi = kNoSetter, afix = kNoSetter;
 };

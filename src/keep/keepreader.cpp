@@ -274,6 +274,27 @@ KeepAtom readatomrecord(const KeepFile& file, int32_t index, float cellsum) {
   return atom;
 }
 
+bool isrem(const KeepFile& file, int32_t line) {
+  return file.lines[static_cast<size_t>(line)].kind == LineKind::instruction && file.keyword(line) == "REM ";
+}
+
+void markemptyresidues(KeepFile& file) {
+  int32_t open = -1;  // the RESI line of a residue that has no line yet
+  for (int32_t i = file.liststart; i < file.listend; i = file.lines[static_cast<size_t>(i)].recordend + 1) {
+    const KeepLine& line = file.lines[static_cast<size_t>(i)];
+    if (line.kind == LineKind::comment || isrem(file, i)) continue;
+    const bool instruction = line.kind == LineKind::instruction;
+    const std::string_view key = file.keyword(i);
+    if (instruction && key == "RESI") {
+      if (open >= 0) file.lines[static_cast<size_t>(open)].emptyresidue = true;
+      open = line.value != 0 ? i : -1;
+    } else if (!instruction || !(key == "PART" || (key == "AFIX" && line.value == 0))) {
+      open = -1;
+    }
+  }
+  if (open >= 0) file.lines[static_cast<size_t>(open)].emptyresidue = true;
+}
+
 // SFAC and CELL lines in front of the atom list's end; the last CELL line gives the cell.
 float readcellandelements(KeepFile& file) {
   float cellsum = 0.0f;
@@ -294,6 +315,7 @@ KeepFile readkeep(std::string_view text) {
   classify(file);
   file.liststart = findliststart(file);
   file.listend = findtail(file, file.liststart);
+  markemptyresidues(file);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
   for (int32_t i = file.liststart; i < file.listend; ++i) {

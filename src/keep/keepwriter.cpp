@@ -44,6 +44,16 @@ void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t re
   }
 }
 
+// The residues without atoms declared in front of a unit's first real line: written first,
+// as the context that the unit needs is then set after them.
+void appendemptyresidues(const KeepFile& file, int32_t first, int32_t real, WrittenContext& written, KeptText& out) {
+  for (int32_t line = first; line < real; ++line) {
+    if (!file.lines[static_cast<size_t>(line)].emptyresidue) continue;
+    appendrecord(file, line, out);
+    written.residuewritten(line);
+  }
+}
+
 // The line end that follows the last line goes when the input's last line had none.
 void endlikeinput(const KeepFile& file, KeptText& out) {
   if (file.finalend) return;
@@ -63,6 +73,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   for (const int32_t index : order) {
     const Unit& unit = split.units[static_cast<size_t>(index)];
     const int32_t real = firstreal(file, unit.first, unit.last);
+    appendemptyresidues(file, unit.first, real, written, out);
     written.restore(contextat(file, real), out);
     appendstretch(file, unit.first, unit.last, real, rewrites, out);
     written.follow(contextafter(file, unit.last));
@@ -72,6 +83,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   const int32_t real = firstreal(file, split.endpart, endlast);
   const ContextSetters atend = contextat(file, real);
   written.closeafix(atend.afix, out);
+  appendemptyresidues(file, split.endpart, real, written, out);
   written.restore(atend, out, false);
   appendstretch(file, split.endpart, endlast, real, rewrites, out);
 

@@ -19,6 +19,12 @@ namespace {
 constexpr float kMostNegativeTie = -5.0f;
 constexpr float kLeastNegativeTie = -0.5f;
 
+// AFIX mn with n = 6 or 9: a rigid group, placed by its own refined position and orientation.
+bool rigidgroup(int32_t afix) {
+  const int32_t n = afix % 10;
+  return n == 6 || n == 9;
+}
+
 const KeepLine& lineat(const KeepFile& file, int32_t line) { return file.lines[static_cast<size_t>(line)]; }
 
 bool isinstruction(const KeepFile& file, int32_t line, std::string_view key) {
@@ -101,11 +107,12 @@ struct Rules {
 
   int32_t residueat(int32_t line) const { return file.valueof(lineat(file, line).resi); }
 
-  // The length of a SAME list: its names, a range counting its non-hydrogen atoms.
+  // The length of a SAME list: its names, a range counting its non-hydrogen atoms in the
+  // first residue it addresses that holds the range (as the ranges are resolved).
   int32_t samelength(int32_t line) const {
     const auto fields = recordfields(file, line);
-    const auto residues = lookup.residues(fields.front(), residueat(line));
-    const int32_t residue = residues.empty() ? residueat(line) : residues.front();
+    auto residues = lookup.residues(fields.front(), residueat(line));
+    if (residues.empty()) residues.push_back(residueat(line));
     int32_t length = 0;
     for (size_t i = 1; i < fields.size(); ++i) {
       const bool ranged = (i + 1 < fields.size() && (fields[i + 1] == ">" || fields[i + 1] == "<")) ||
@@ -114,8 +121,12 @@ struct Rules {
       ++length;
     }
     for (const NameRange& range : namedranges(fields)) {
-      const auto atoms = rangeatoms(lookup, range, residue);
-      if (atoms) length += nonhydrogen.between(atoms->first, atoms->second);
+      for (const int32_t residue : residues) {
+        const auto atoms = rangeatoms(lookup, range, residue);
+        if (!atoms) continue;
+        length += nonhydrogen.between(atoms->first, atoms->second);
+        break;
+      }
     }
     return length;
   }
@@ -134,10 +145,12 @@ struct Rules {
     for (int32_t line = file.liststart; line < file.listend; ++line) {
       const KeepLine& l = lineat(file, line);
       const bool afix = isinstruction(file, line, "AFIX");
-      if (l.kind == LineKind::qpeak || (afix && l.value == 0)) close();
+      // A rigid group opens a stretch of its own, even where another group was left open.
+      if (l.kind == LineKind::qpeak || (afix && (l.value == 0 || rigidgroup(l.value)))) close();
       if (afix && l.value != 0 && start < 0) {
         start = line;
-        pivot = lastatom;
+        // A rigid group rides on no atom: the atom before it stays free.
+        pivot = rigidgroup(l.value) ? -1 : lastatom;
       }
       if (start >= 0 && !iscontextline(file, line)) lastreal = line;
       if (l.kind == LineKind::atom) lastatom = line;
@@ -263,8 +276,10 @@ std::vector<int32_t> heldby(const UnitSplit& split, const std::vector<LineSpan>&
 
 Unit trimmed(const KeepFile& file, int32_t from, int32_t to) {
   Unit unit{from, to, false};
-  while (unit.first < to && iscontextline(file, unit.first)) ++unit.first;
-  while (unit.last > unit.first && iscontextline(file, unit.last)) --unit.last;
+  // A residue without atoms is declared where it stands, in front of the unit's atoms.
+  auto dropped = [&](int32_t line) { return iscontextline(file, line) && !lineat(file, line).emptyresidue; };
+  while (unit.first < to && dropped(unit.first)) ++unit.first;
+  while (unit.last > unit.first && dropped(unit.last)) --unit.last;
   return unit;
 }
 

@@ -2,6 +2,7 @@
 #include "quality/orderquality.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
 #include "model/joinedsets.hpp"
+#include "quality/occupancy.hpp"
 #include "sort/branches.hpp"
 #include "sort/rings.hpp"
 
@@ -19,6 +21,12 @@ namespace {
 
 constexpr int32_t kLargestCountedRing = 6;
 constexpr int32_t kSmallestCountedRing = 5;
+// An end atom further than this many atoms other than hydrogen behind its atom is astray.
+constexpr int32_t kEndAtomReach = 6;
+// Two atoms closer than this share a site.
+constexpr float kSharedSite = 0.1f;
+constexpr float kSameOccupancy = 1e-4f;
+constexpr int32_t kSmallestStar = 3;  // others around the centre
 
 // A set of positions that stand together.
 bool together(std::vector<int32_t> positions) {
@@ -53,16 +61,56 @@ std::vector<uint8_t> heldatoms(const KeepFile& file, const OrderModel& model) {
   return held;
 }
 
+// Atoms that share a site: within 0.1 A of one another (as EXYZ places them), found through
+// the atoms sorted along x.
+class SiteFinder {
+ public:
+  explicit SiteFinder(const OrderModel& model) : model_(model), alongx_(model.atoms.size()) {
+    for (size_t a = 0; a < alongx_.size(); ++a) alongx_[a] = static_cast<int32_t>(a);
+    std::sort(alongx_.begin(), alongx_.end(), [&](int32_t a, int32_t b) { return x(a) < x(b); });
+  }
+
+  // Whether another atom other than hydrogen on a's site has an occupancy above `own`.
+  bool anyabove(int32_t a, float own, const std::vector<float>& occupancy) const {
+    const auto from = std::lower_bound(alongx_.begin(), alongx_.end(), x(a) - kSharedSite,
+                                       [&](int32_t b, float value) { return x(b) < value; });
+    for (auto it = from; it != alongx_.end() && x(*it) <= x(a) + kSharedSite; ++it) {
+      const OrderAtom& other = model_.atoms[static_cast<size_t>(*it)];
+      if (*it == a || other.hydrogen) continue;
+      if (squareddistance(model_.atoms[static_cast<size_t>(a)], other) >= kSharedSite * kSharedSite) continue;
+      if (occupancy[static_cast<size_t>(other.fileatom)] > own + kSameOccupancy) return true;
+    }
+    return false;
+  }
+
+ private:
+  float x(int32_t a) const { return model_.atoms[static_cast<size_t>(a)].position[0]; }
+  const OrderModel& model_;
+  std::vector<int32_t> alongx_;
+};
+
 class Measure {
  public:
-  Measure(const OrderModel& model, std::vector<uint8_t> held)
-      : model_(model), held_(std::move(held)), position_(model.atoms.size()) {
+  Measure(const KeepFile& file, const OrderModel& model, std::vector<uint8_t> held)
+      : file_(file), model_(model), held_(std::move(held)), position_(model.atoms.size()),
+        heavyat_(model.atoms.size(), -1) {
     // The model numbers the atoms its own way; the file's order is that of fileatom.
     std::vector<int32_t> byfile(model.atoms.size());
     for (size_t a = 0; a < byfile.size(); ++a) byfile[a] = static_cast<int32_t>(a);
     std::sort(byfile.begin(), byfile.end(), [&](int32_t a, int32_t b) { return atom(a).fileatom < atom(b).fileatom; });
-    for (size_t p = 0; p < byfile.size(); ++p) position_[static_cast<size_t>(byfile[p])] = static_cast<int32_t>(p);
+    int32_t heavy = 0;
+    for (size_t p = 0; p < byfile.size(); ++p) {
+      position_[static_cast<size_t>(byfile[p])] = static_cast<int32_t>(p);
+      if (!atom(byfile[p]).hydrogen) heavyat_[static_cast<size_t>(byfile[p])] = heavy++;
+    }
     listed_ = std::move(byfile);
+    JoinedSets joined(model_.atoms.size());
+    for (int32_t a = 0; a < model_.bonds.size(); ++a) {
+      for (const int32_t b : model_.bonds.partners(a)) joined.join(a, b);
+    }
+    std::map<int32_t, std::vector<int32_t>> members;  // in the file's order
+    for (const int32_t a : listed_) members[joined.find(a)].push_back(a);
+    for (auto& [root, atoms] : members) fragments_.push_back(std::move(atoms));
   }
 
   OrderQuality figures() const {
@@ -73,6 +121,9 @@ class Measure {
     sites(q);
     parts(q);
     residues(q);
+    endatoms(q);
+    classresidues(q);
+    starts(q);
     return q;
   }
 
@@ -88,17 +139,11 @@ class Measure {
   void fault(bool isheld, int32_t& count, int32_t& heldcount) const { ++(isheld ? heldcount : count); }
 
   void fragments(OrderQuality& q) const {
-    JoinedSets joined(model_.atoms.size());
-    for (int32_t a = 0; a < model_.bonds.size(); ++a) {
-      for (const int32_t b : model_.bonds.partners(a)) joined.join(a, b);
-    }
-    std::map<int32_t, std::vector<int32_t>> members;  // in the file's order
-    for (const int32_t a : listed_) members[joined.find(a)].push_back(a);
     std::vector<uint8_t> heavy(model_.atoms.size());
     for (size_t a = 0; a < heavy.size(); ++a) heavy[a] = !model_.atoms[a].hydrogen && !model_.atoms[a].metal ? 1 : 0;
     const SmallRings rings(model_.bonds, heavy, branchsizes(model_.bonds, heavy), kLargestCountedRing);
     std::vector<int32_t> inlist(model_.atoms.size(), -1);  // position among its fragment's heavy atoms
-    for (const auto& [root, atoms] : members) {
+    for (const auto& atoms : fragments_) {
       ++q.fragments;
       std::vector<int32_t> positions;
       std::vector<int32_t> nonhydrogen;
@@ -150,11 +195,6 @@ class Measure {
 
   // Positions among the atoms other than hydrogen, where disorder sites are judged.
   void sites(OrderQuality& q) const {
-    std::vector<int32_t> heavyat(model_.atoms.size(), -1);
-    int32_t next = 0;
-    for (const int32_t a : listed_) {
-      if (!atom(a).hydrogen) heavyat[static_cast<size_t>(a)] = next++;
-    }
     const DisorderSites found = disordersites(model_);
     for (const auto& site : found.sites) {
       ++q.sites;
@@ -163,13 +203,146 @@ class Measure {
       bool whole = true;
       for (const auto& block : site) {
         std::vector<int32_t> positions;
-        for (const int32_t a : block) positions.push_back(heavyat[static_cast<size_t>(a)]);
+        for (const int32_t a : block) positions.push_back(heavyat_[static_cast<size_t>(a)]);
         members.insert(members.end(), block.begin(), block.end());
         whole = whole && together(positions);
         all.insert(all.end(), positions.begin(), positions.end());
       }
       if (!whole || !together(all)) fault(anyheld(members), q.sitessplit, q.sitesheld);
+      if (!matching(site)) fault(anyheld(members), q.sitesunmatched, q.sitesunmatchedheld);
     }
+  }
+
+  // Each block after the first written lists its atoms in the order of their counterparts
+  // (nearest atoms) in the first.
+  bool matching(const std::vector<std::vector<int32_t>>& site) const {
+    auto written = [&](int32_t a, int32_t b) { return at(a) < at(b); };
+    std::vector<std::vector<int32_t>> blocks = site;
+    for (auto& block : blocks) std::sort(block.begin(), block.end(), written);
+    std::sort(blocks.begin(), blocks.end(), [&](const auto& x, const auto& y) { return written(x.front(), y.front()); });
+    for (size_t b = 1; b < blocks.size(); ++b) {
+      int32_t previous = -1;
+      for (const int32_t a : blocks[b]) {
+        const int32_t counterpart = at(nearest(a, blocks.front()));
+        if (counterpart < previous) return false;
+        previous = counterpart;
+      }
+    }
+    return true;
+  }
+
+  // The nearest of `among` to atom a; the first written of equally near ones.
+  int32_t nearest(int32_t a, const std::vector<int32_t>& among) const {
+    int32_t best = among.front();
+    float bestdistance = squareddistance(atom(a), atom(best));
+    for (const int32_t b : among) {
+      const float distance = squareddistance(atom(a), atom(b));
+      if (distance < bestdistance) {
+        best = b;
+        bestdistance = distance;
+      }
+    }
+    return best;
+  }
+
+  // Its neighbours other than hydrogen.
+  std::vector<int32_t> heavyneighbours(int32_t a) const {
+    std::vector<int32_t> found;
+    for (const int32_t b : model_.bonds.partners(a)) {
+      if (!atom(b).hydrogen && (found.empty() || found.back() != b)) found.push_back(b);
+    }
+    return found;
+  }
+
+  // The first atom other than hydrogen written of each fragment; -1 for a fragment of hydrogens.
+  std::vector<int32_t> firstheavy() const {
+    std::vector<int32_t> first(model_.atoms.size(), -1);
+    for (const auto& atoms : fragments_) {
+      const auto found = std::find_if(atoms.begin(), atoms.end(), [&](int32_t a) { return !atom(a).hydrogen; });
+      if (found == atoms.end()) continue;
+      for (const int32_t a : atoms) first[static_cast<size_t>(a)] = *found;
+    }
+    return first;
+  }
+
+  void endatoms(OrderQuality& q) const {
+    const std::vector<int32_t> first = firstheavy();
+    for (const int32_t a : listed_) {
+      if (atom(a).hydrogen) continue;
+      const std::vector<int32_t> neighbours = heavyneighbours(a);
+      if (neighbours.size() != 1 || neighbours.front() == a) continue;
+      ++q.endatoms;
+      const int32_t on = neighbours.front();
+      const int32_t after = heavyat_[static_cast<size_t>(a)] - heavyat_[static_cast<size_t>(on)];
+      const bool before = after < 0 && first[static_cast<size_t>(a)] != a;
+      if (before || after > kEndAtomReach) fault(held(a) || held(on), q.endsastray, q.endsheld);
+    }
+  }
+
+  // Residue number: its atoms other than hydrogen, as written.
+  std::map<int32_t, std::vector<int32_t>> residueatoms() const {
+    std::map<int32_t, std::vector<int32_t>> members;
+    for (const int32_t a : listed_) {
+      if (atom(a).residue != 0 && !atom(a).hydrogen) members[atom(a).residue].push_back(a);
+    }
+    return members;
+  }
+
+  const std::string& nameof(int32_t a) const { return file_.atoms[static_cast<size_t>(atom(a).fileatom)].key; }
+
+  // Every residue of a class lists the names in the order of the class's lowest-numbered
+  // residue; names that residue lacks are passed over.
+  void classresidues(OrderQuality& q) const {
+    std::map<std::string, std::map<std::string, int32_t>> orderofclass;  // by class: name, place
+    for (const auto& [residue, atoms] : residueatoms()) {
+      const auto found = file_.residueclass.find(residue);
+      if (found == file_.residueclass.end() || found->second.empty()) continue;
+      const auto [lowest, first] = orderofclass.try_emplace(found->second);
+      std::map<std::string, int32_t>& order = lowest->second;
+      if (first) {
+        for (const int32_t a : atoms) order.try_emplace(nameof(a), static_cast<int32_t>(order.size()));
+        continue;
+      }
+      ++q.classresidues;
+      if (!inorder(atoms, order)) fault(anyheld(atoms), q.classresiduesastray, q.classresiduesheld);
+    }
+  }
+
+  bool inorder(const std::vector<int32_t>& atoms, const std::map<std::string, int32_t>& order) const {
+    int32_t previous = -1;
+    for (const int32_t a : atoms) {
+      const auto found = order.find(nameof(a));
+      if (found == order.end()) continue;
+      if (found->second <= previous) return false;
+      previous = found->second;
+    }
+    return true;
+  }
+
+  void starts(OrderQuality& q) const {
+    const std::vector<float> occupancy = occupancies(file_);
+    const SiteFinder sites(model_);
+    for (const auto& atoms : fragments_) {
+      std::vector<int32_t> heavy;
+      std::copy_if(atoms.begin(), atoms.end(), std::back_inserter(heavy), [&](int32_t a) { return !atom(a).hydrogen; });
+      if (heavy.empty()) continue;
+      const int32_t first = heavy.front();
+      const bool anyzero = std::any_of(heavy.begin(), heavy.end(), [&](int32_t a) { return atom(a).part == 0; });
+      const float own = occupancy[static_cast<size_t>(atom(first).fileatom)];
+      const bool minor = (atom(first).part != 0 && anyzero) || sites.anyabove(first, own, occupancy);
+      if (minor) fault(anyheld(atoms), q.minorstarts, q.minorstartsheld);
+      star(heavy, anyheld(atoms), q);
+    }
+  }
+
+  // One atom bonded to every other atom other than hydrogen of the fragment, at least 3.
+  void star(const std::vector<int32_t>& heavy, bool isheld, OrderQuality& q) const {
+    const auto others = static_cast<int32_t>(heavy.size()) - 1;
+    if (others < kSmallestStar) return;
+    auto centre = [&](int32_t a) { return static_cast<int32_t>(heavyneighbours(a).size()) == others; };
+    if (std::none_of(heavy.begin(), heavy.end(), centre)) return;
+    ++q.stars;
+    if (!centre(heavy.front())) fault(isheld, q.starsoffcentre, q.starsheld);
   }
 
   void parts(OrderQuality& q) const {
@@ -191,17 +364,20 @@ class Measure {
     }
   }
 
+  const KeepFile& file_;
   const OrderModel& model_;
   std::vector<uint8_t> held_;
   std::vector<int32_t> position_;  // by model atom: its place in the file
+  std::vector<int32_t> heavyat_;   // ... among the atoms other than hydrogen, -1 for hydrogens
   std::vector<int32_t> listed_;    // model atoms in the file's order
+  std::vector<std::vector<int32_t>> fragments_;  // bonded sets, each in the file's order
 };
 
 std::string line(const char* what, int32_t count) { return "  " + std::string(what) + ": " + std::to_string(count) + "\n"; }
 
 std::string line(const char* what, int32_t count, int32_t of, int32_t held = 0) {
   std::string text = "  " + std::string(what) + ": " + std::to_string(count) + " of " + std::to_string(of);
-  if (held > 0) text += " (and " + std::to_string(held) + " holding atoms held in input order)";
+  if (held > 0) text += " (and " + std::to_string(held) + " more in units held in input order)";
   return text + "\n";
 }
 
@@ -210,7 +386,7 @@ std::string line(const char* what, int32_t count, int32_t of, int32_t held = 0) 
 OrderQuality orderquality(std::string_view text) {
   const KeepFile file = readkeep(text);
   const OrderModel model = ordermodel(file);
-  return Measure(model, heldatoms(file, model)).figures();
+  return Measure(file, model, heldatoms(file, model)).figures();
 }
 
 std::string qualityreport(const OrderQuality& q) {
@@ -222,5 +398,12 @@ std::string qualityreport(const OrderQuality& q) {
   text += line("residues split", q.residuessplit, q.residues, q.residuesheld);
   text += line("consecutive non-hydrogen atoms of a fragment bonded", q.neighboursbonded, q.neighbours);
   text += line("5- and 6-rings written in sequence", q.ringsinsequence, q.rings);
+  text += line("end atoms away from the atom they hang on", q.endsastray, q.endatoms, q.endsheld);
+  text += line("disorder sites whose blocks are not in matching order", q.sitesunmatched, q.sites,
+               q.sitesunmatchedheld);
+  text += line("class residues not in their class's order of names", q.classresiduesastray, q.classresidues,
+               q.classresiduesheld);
+  text += line("fragments starting in a minor component", q.minorstarts, q.fragments, q.minorstartsheld);
+  text += line("stars not started at their centre", q.starsoffcentre, q.stars, q.starsheld);
   return text;
 }

@@ -20,10 +20,20 @@ struct OrderQuality {
   int32_t neighboursbonded = 0;         // ... that are bonded
   int32_t rings = 0;                    // 5- and 6-rings of atoms other than hydrogen and metals
   int32_t ringsinsequence = 0;          // ... written one after the other round the ring
-  // Fragments, hydrogens, sites and residues out of order that hold atoms an instruction
-  // keeps in input order (SAME, ANIS n, HFIX, rigid groups, class ranges): not the sort's
-  // doing, so counted apart from the figures above.
+  // End atoms: atoms other than hydrogen whose only such neighbour is the atom they hang on.
+  int32_t endatoms = 0;
+  int32_t endsastray = 0;          // ... before it (unless they start their fragment) or over 6 places after
+  int32_t sitesunmatched = 0;      // disorder sites whose further blocks do not follow the first's order
+  int32_t classresidues = 0;       // residues of a class other than its lowest-numbered one
+  int32_t classresiduesastray = 0; // ... whose names do not stand in the lowest one's order
+  int32_t minorstarts = 0;         // fragments whose first atom is in a minor component
+  int32_t stars = 0;               // fragments with one atom bonded to all their others (at least 3)
+  int32_t starsoffcentre = 0;      // ... whose first atom is not that centre
+  // Items out of order that hold atoms an instruction keeps in input order (SAME, ANIS n,
+  // HFIX, rigid groups, class ranges): not the sort's doing, so counted apart from the
+  // figures above.
   int32_t fragmentsheld = 0, hydrogensheld = 0, sitesheld = 0, residuesheld = 0;
+  int32_t endsheld = 0, sitesunmatchedheld = 0, classresiduesheld = 0, minorstartsheld = 0, starsheld = 0;
 };
 
 // The figures of the file's own order, bonds as keep mode finds them.

@@ -1,0 +1,74 @@
+// The refinement model kept where the file's layout decides it: a SAME in the head over the
+// first atoms, a rigid group beside a free atom, residues that hold no atom. Each fixture
+// sorts to exact bytes, again to the same bytes, and alike from its units shuffled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "keep/keepreader.hpp"
+#include "keep/keepsort.hpp"
+#include "quality/orderquality.hpp"
+#include "support/reversedunits.hpp"
+#include "support/runprogram.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(FRAGSORT_TESTDATA) / "keep";
+constexpr uint32_t kShuffles = 3;
+
+class ModelKept : public ::testing::TestWithParam<const char*> {
+ protected:
+  std::string input() const { return readfile(kFixtures / (std::string(GetParam()) + ".res")); }
+  std::string expected() const { return readfile(kFixtures / (std::string(GetParam()) + ".sorted.res")); }
+};
+
+TEST_P(ModelKept, SortsToTheExpectedBytesAndStaysThere) {
+  EXPECT_EQ(keepsort(input()).text, expected());
+  EXPECT_EQ(keepsort(expected()).text, expected());
+}
+
+// The atoms as written (name and residue) and the residues declared (other than 0).
+std::vector<std::string> atomsandresidues(const std::string& text) {
+  const KeepFile file = readkeep(text);
+  std::vector<std::string> found;
+  for (const KeepAtom& atom : file.atoms) found.push_back(atom.key + "_" + std::to_string(atom.residue));
+  std::set<std::string> declared;
+  for (int32_t line = 0; line < static_cast<int32_t>(file.lines.size()); ++line) {
+    const KeepLine& l = file.lines[static_cast<size_t>(line)];
+    if (l.kind == LineKind::instruction && file.keyword(line) == "RESI" && l.value != 0) {
+      declared.insert(std::string(file.linetext(line)));
+    }
+  }
+  found.insert(found.end(), declared.begin(), declared.end());
+  return found;
+}
+
+// Context lines may stand otherwise (a RESI in front of the first atom belongs to the head),
+// the atoms and the residues declared may not.
+TEST_P(ModelKept, ShuffledUnitsSortAlike) {
+  for (uint32_t seed = 1; seed <= kShuffles; ++seed) {
+    EXPECT_EQ(atomsandresidues(keepsort(shuffledunits(input(), seed)).text), atomsandresidues(expected()))
+        << "seed " << seed;
+  }
+}
+
+// headsame: `SAME_BF4 B1 > F4` governs CL1 C1 N1 N2 C2, which stay first in their order.
+// rigidgroup: the water O10 before `AFIX 66` is its own fragment, written after the complex.
+// emptyresidues: `RESI BF4 1` and `RESI SOL 9` hold no atom and are still declared.
+INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("headsame", "rigidgroup", "emptyresidues"));
+
+TEST(ModelKept, TheFiguresDescribeTheRigidGroupAsWritten) {
+  const KeepResult kept = keepsort(readfile(kFixtures / "rigidgroup.res"));
+  const OrderQuality q = orderquality(kept.text);
+  EXPECT_EQ(q.fragmentssplit + q.fragmentsheld, 0);
+  ASSERT_EQ(kept.structure.held.size(), 1u);
+  EXPECT_EQ(kept.structure.held[0].what, "AFIX 66");
+  EXPECT_EQ(kept.structure.held[0].atoms.size(), 6u);
+}
+
+}  // namespace
