@@ -22,7 +22,7 @@ bool inorganicnetwork(const OrderModel& model, std::span<const int32_t> fragment
 std::vector<int32_t> byelement(const OrderModel& model, const SharedSites& shared, std::span<const int32_t> fragment) {
   std::vector<int32_t> leaders;
   for (const int32_t a : fragment) {
-    if (!model.atoms[static_cast<size_t>(a)].hydrogen && !shared.minor(a)) leaders.push_back(a);
+    if (!model.atoms[static_cast<size_t>(a)].hydrogen && shared.leads(a)) leaders.push_back(a);
   }
   std::stable_sort(leaders.begin(), leaders.end(), [&](int32_t x, int32_t y) {
     return model.atoms[static_cast<size_t>(x)].element > model.atoms[static_cast<size_t>(y)].element;

@@ -11,11 +11,26 @@ namespace {
 
 using Members = std::map<int32_t, std::vector<int32_t>>;  // residue: its atoms in walk order
 
-using Reference = std::unordered_map<int32_t, int32_t>;  // name: its place in the lowest residue
+struct NamePlace {
+  int32_t place = 0;  // in the lowest residue's order
+  int32_t part = 0;
+};
+using Reference = std::unordered_map<int32_t, NamePlace>;  // by name
 
-// Each class's lowest residue gives the other residues of the class their order of names:
-// within each stretch of one part, so that a residue disordered otherwise than the lowest
-// keeps its disorder sites whole.
+// A residue follows its class's order when it stands in one part (an alternative of a whole
+// residue) or when its names stand in the same parts as the lowest residue's; a residue
+// disordered otherwise keeps its own walk, so that its end atoms stay by their atoms.
+bool alike(const OrderModel& model, const std::vector<int32_t>& atoms, const Reference& reference) {
+  auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  const bool onepart = std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return atom(a).part == atom(atoms.front()).part; });
+  return onepart || std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) {
+           const auto at = reference.find(atom(a).name);
+           return at == reference.end() || at->second.part == atom(a).part;
+         });
+}
+
+// Each class's lowest residue gives the other residues of the class their order of names,
+// within each stretch of one part, so that disorder sites stay whole.
 void inclassorder(const OrderModel& model, Members& members) {
   auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
   std::map<int32_t, Reference> references;  // by class
@@ -25,12 +40,15 @@ void inclassorder(const OrderModel& model, Members& members) {
     const auto [found, first] = references.try_emplace(residueclass);
     Reference& reference = found->second;
     if (first) {
-      for (const int32_t a : atoms) reference.try_emplace(atom(a).name, static_cast<int32_t>(reference.size()));
+      for (const int32_t a : atoms) {
+        reference.try_emplace(atom(a).name, NamePlace{static_cast<int32_t>(reference.size()), atom(a).part});
+      }
       continue;
     }
+    if (!alike(model, atoms, reference)) continue;
     auto placeof = [&](int32_t a) {
       const auto at = reference.find(atom(a).name);
-      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second;
+      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second.place;
     };
     for (auto begin = atoms.begin(); begin != atoms.end();) {
       const auto end = std::find_if(begin, atoms.end(), [&](int32_t a) { return atom(a).part != atom(*begin).part; });

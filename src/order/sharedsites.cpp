@@ -35,9 +35,15 @@ SharedSites sharedsites(const OrderModel& model) {
   }
   SharedSites result;
   result.siteof.assign(count, -1);
+  result.minorinpart.assign(count, 0);
   for (auto& [root, atoms] : members) {
     std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; });
-    for (const int32_t a : atoms) result.siteof[static_cast<size_t>(a)] = static_cast<int32_t>(result.sites.size());
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      const auto a = static_cast<size_t>(atoms[i]);
+      result.siteof[a] = static_cast<int32_t>(result.sites.size());
+      result.minorinpart[a] = std::any_of(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(i),
+                                          [&](int32_t b) { return atom(b).part == atom(atoms[i]).part; }) ? 1 : 0;
+    }
     result.sites.push_back(std::move(atoms));
   }
   return result;

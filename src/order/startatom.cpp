@@ -51,15 +51,16 @@ int32_t heaviestmetal(const OrderModel& model, const std::vector<int32_t>& candi
   return metal;
 }
 
-// One atom bonded to every other atom other than hydrogen, at least three of them: BF4, ClO4,
-// PF6, SO4, NO3.
+// One atom bonded to every other atom other than hydrogen of its part, at least three of them:
+// BF4, ClO4, PF6, SO4, NO3, also when the whole ion has an alternative in another part.
 int32_t starcentre(const OrderModel& model, const std::vector<int32_t>& candidates, std::span<const int32_t> fragment) {
-  const auto heavy = std::count_if(fragment.begin(), fragment.end(),
-                                   [&](int32_t a) { return !model.atoms[static_cast<size_t>(a)].hydrogen; });
+  auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  const int32_t part = atom(candidates.front()).part;
+  auto inpart = [&](int32_t a) { return !atom(a).hydrogen && atom(a).part == part; };
+  const auto heavy = std::count_if(fragment.begin(), fragment.end(), inpart);
   if (heavy < 4) return -1;
   for (const int32_t a : candidates) {
-    const auto bonded = std::count_if(model.bonds.partners(a).begin(), model.bonds.partners(a).end(),
-                                      [&](int32_t b) { return !model.atoms[static_cast<size_t>(b)].hydrogen; });
+    const auto bonded = std::count_if(model.bonds.partners(a).begin(), model.bonds.partners(a).end(), inpart);
     if (bonded == heavy - 1) return a;
   }
   return -1;

@@ -13,7 +13,6 @@
 #include "keep/units.hpp"
 #include "model/inputerror.hpp"
 #include "model/joinedsets.hpp"
-#include "quality/occupancy.hpp"
 #include "sort/branches.hpp"
 #include "sort/rings.hpp"
 
@@ -70,15 +69,17 @@ class SiteFinder {
     std::sort(alongx_.begin(), alongx_.end(), [&](int32_t a, int32_t b) { return x(a) < x(b); });
   }
 
-  // Whether another atom other than hydrogen on a's site has an occupancy above `own`.
-  bool anyabove(int32_t a, float own, const std::vector<float>& occupancy) const {
+  // Whether another atom other than hydrogen on a's site and of its part has a higher
+  // occupancy (an alternative in another part is written in that part's place).
+  bool anyabove(int32_t a) const {
+    const OrderAtom& self = model_.atoms[static_cast<size_t>(a)];
     const auto from = std::lower_bound(alongx_.begin(), alongx_.end(), x(a) - kSharedSite,
                                        [&](int32_t b, float value) { return x(b) < value; });
     for (auto it = from; it != alongx_.end() && x(*it) <= x(a) + kSharedSite; ++it) {
       const OrderAtom& other = model_.atoms[static_cast<size_t>(*it)];
-      if (*it == a || other.hydrogen) continue;
-      if (squareddistance(model_.atoms[static_cast<size_t>(a)], other) >= kSharedSite * kSharedSite) continue;
-      if (occupancy[static_cast<size_t>(other.fileatom)] > own + kSameOccupancy) return true;
+      if (*it == a || other.hydrogen || other.part != self.part) continue;
+      if (squareddistance(self, other) >= kSharedSite * kSharedSite) continue;
+      if (other.occupancy > self.occupancy + kSameOccupancy) return true;
     }
     return false;
   }
@@ -209,7 +210,10 @@ class Measure {
         all.insert(all.end(), positions.begin(), positions.end());
       }
       if (!whole || !together(all)) fault(anyheld(members), q.sitessplit, q.sitesheld);
-      if (!matching(site)) fault(anyheld(members), q.sitesunmatched, q.sitesunmatchedheld);
+      // Alternatives that are residues of a class are judged by the class's order of names,
+      // which the names make the better guide: the sort follows it there.
+      const bool inclasses = std::all_of(members.begin(), members.end(), [&](int32_t a) { return atom(a).residueclass != 0; });
+      if (!inclasses && !matching(site)) fault(anyheld(members), q.sitesunmatched, q.sitesunmatchedheld);
     }
   }
 
@@ -265,8 +269,12 @@ class Measure {
     return first;
   }
 
+  // Places are counted among the atoms other than hydrogen, the other end atoms on the same
+  // atom aside: the third fluorine of a CF3, or the ninth of nine methyl alternatives, stands
+  // right after its carbon when the others stand between.
   void endatoms(OrderQuality& q) const {
     const std::vector<int32_t> first = firstheavy();
+    std::vector<int32_t> endson(model_.atoms.size(), 0);  // by atom: its end atoms met so far
     for (const int32_t a : listed_) {
       if (atom(a).hydrogen) continue;
       const std::vector<int32_t> neighbours = heavyneighbours(a);
@@ -274,10 +282,12 @@ class Measure {
       ++q.endatoms;
       const int32_t on = neighbours.front();
       const int32_t after = heavyat_[static_cast<size_t>(a)] - heavyat_[static_cast<size_t>(on)];
+      const int32_t between = after > 0 ? endson[static_cast<size_t>(on)]++ : 0;
       const bool before = after < 0 && first[static_cast<size_t>(a)] != a;
-      if (before || after > kEndAtomReach) fault(held(a) || held(on), q.endsastray, q.endsheld);
+      if (before || after - between > kEndAtomReach) fault(held(a) || held(on), q.endsastray, q.endsheld);
     }
   }
+
 
   // Residue number: its atoms other than hydrogen, as written.
   std::map<int32_t, std::vector<int32_t>> residueatoms() const {
@@ -320,7 +330,6 @@ class Measure {
   }
 
   void starts(OrderQuality& q) const {
-    const std::vector<float> occupancy = occupancies(file_);
     const SiteFinder sites(model_);
     for (const auto& atoms : fragments_) {
       std::vector<int32_t> heavy;
@@ -328,8 +337,7 @@ class Measure {
       if (heavy.empty()) continue;
       const int32_t first = heavy.front();
       const bool anyzero = std::any_of(heavy.begin(), heavy.end(), [&](int32_t a) { return atom(a).part == 0; });
-      const float own = occupancy[static_cast<size_t>(atom(first).fileatom)];
-      const bool minor = (atom(first).part != 0 && anyzero) || sites.anyabove(first, own, occupancy);
+      const bool minor = (atom(first).part != 0 && anyzero) || sites.anyabove(first);
       if (minor) fault(anyheld(atoms), q.minorstarts, q.minorstartsheld);
       star(heavy, anyheld(atoms), q);
     }
