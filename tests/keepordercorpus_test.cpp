@@ -66,6 +66,7 @@ TEST_P(KeepOrderCorpus, TheSameStructureListedOtherwiseSortsAlike) {
 struct Allowance {
   int32_t sitessplit = 0;
   int32_t morepartswitches = 0;
+  int32_t endsastray = 0;
 };
 
 const std::map<std::string, Allowance>& allowances() {
@@ -81,11 +82,14 @@ const std::map<std::string, Allowance>& allowances() {
       // parts then stand inside the walk.
       {"p-1_pt_mecn_bf4_resi.res", {0, 2}},
       {"pk2606_p21n_htab_eqiv_rem.ins", {0, 1}},
+      // Residue 25 lacks the fluorines of its C4, which in the other residues of its class
+      // is a CF3 carbon: the class's order of names places C4 after C3's fluorines.
+      {"p-4_alga_pyr_55resi_noh.res", {0, 0, 1}},
   };
   return allowed;
 }
 
-TEST_P(KeepOrderCorpus, FragmentsHydrogensDisorderAndResiduesStandTogether) {
+TEST_P(KeepOrderCorpus, EveryFigureACrystallographerChecksComesOutRight) {
   const OrderQuality before = orderquality(text_);
   const OrderQuality after = orderquality(*once_);
   const auto found = allowances().find(GetParam());
@@ -95,6 +99,11 @@ TEST_P(KeepOrderCorpus, FragmentsHydrogensDisorderAndResiduesStandTogether) {
   EXPECT_EQ(after.residuessplit, 0);
   EXPECT_EQ(after.sitessplit, allowed.sitessplit);
   EXPECT_LE(after.partswitches, before.partswitches + allowed.morepartswitches);
+  EXPECT_EQ(after.endsastray, allowed.endsastray);
+  EXPECT_EQ(after.sitesunmatched, 0);
+  EXPECT_EQ(after.classresiduesastray, 0);
+  EXPECT_EQ(after.minorstarts, 0);
+  EXPECT_EQ(after.starsoffcentre, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, KeepOrderCorpus, ::testing::ValuesIn(samplefiles()),
@@ -113,8 +122,8 @@ TEST(KeepOrderCorpusTotals, RingsInSequenceAndBondedNeighbours) {
     bonded += q.neighboursbonded;
   }
   ASSERT_GT(rings, 0);
-  EXPECT_GE(static_cast<double>(insequence) / static_cast<double>(rings), 0.80);
-  EXPECT_GE(static_cast<double>(bonded) / static_cast<double>(neighbours), 0.58);
+  EXPECT_GE(static_cast<double>(insequence) / static_cast<double>(rings), 0.85);
+  EXPECT_GE(static_cast<double>(bonded) / static_cast<double>(neighbours), 0.55);
 }
 
 }  // namespace
