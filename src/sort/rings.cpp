@@ -1,6 +1,8 @@
 // A breadth-first search from one end of each bond to the other, not over the bond itself and
 // no deeper than the largest ring, finds the shortest ring through it. The search stops after
 // a fixed number of atoms, so that crowded metal clusters cost no more than organic rings.
+// Each atom's rings are kept smallest first, so that a look-up stops at the first ring that
+// holds the path.
 #include "sort/rings.hpp"
 
 #include "sort/branches.hpp"
@@ -31,6 +33,29 @@ bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
     if (all) return true;
   }
   return false;
+}
+
+// The rings in ascending order without repeats: bucketed by their first (lowest) atom, each
+// bucket sorted on its own, which is far cheaper than one sort of them all.
+template <class Ring>
+std::vector<Ring> sortedunique(const std::vector<Ring>& found, size_t atoms) {
+  std::vector<int32_t> start(atoms + 1, 0);
+  for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
+  for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
+  std::vector<Ring> sorted(found.size());
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (const Ring& ring : found) sorted[static_cast<size_t>(next[static_cast<size_t>(ring.atoms[0])]++)] = ring;
+  auto less = [](const Ring& x, const Ring& y) {
+    for (size_t i = 1; i < x.atoms.size(); ++i) {
+      if (x.atoms[i] != y.atoms[i]) return x.atoms[i] < y.atoms[i];
+    }
+    return x.size < y.size;
+  };
+  for (size_t a = 0; a < atoms; ++a) {
+    std::sort(sorted.begin() + start[a], sorted.begin() + start[a + 1], less);
+  }
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  return sorted;
 }
 
 class ShortestRing {
@@ -124,8 +149,7 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       rings_.push_back(ring);
     }
   }
-  std::sort(rings_.begin(), rings_.end());
-  rings_.erase(std::unique(rings_.begin(), rings_.end()), rings_.end());
+  rings_ = sortedunique(rings_, static_cast<size_t>(graph.size()));
   std::vector<int32_t> counts(static_cast<size_t>(graph.size()), 0);
   for (int32_t r = 0; r < count(); ++r) {
     for (const int32_t a : ring(r)) ++counts[static_cast<size_t>(a)];
@@ -134,20 +158,21 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
   for (size_t a = 0; a < counts.size(); ++a) start_[a + 1] = start_[a] + counts[a];
   ofatom_.resize(static_cast<size_t>(start_.back()));
   std::vector<int32_t> next(start_.begin(), start_.end() - 1);
-  for (int32_t r = 0; r < count(); ++r) {
-    for (const int32_t a : ring(r)) ofatom_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = r;
+  for (int32_t size = 3; size <= kLargest; ++size) {
+    for (int32_t r = 0; r < count(); ++r) {
+      if (rings_[static_cast<size_t>(r)].size != size) continue;
+      for (const int32_t a : ring(r)) ofatom_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = r;
+    }
   }
 }
 
 int32_t SmallRings::through(std::span<const int32_t> path) const {
-  int32_t smallest = 0;
   const auto a = static_cast<size_t>(path.front());
   for (int32_t i = start_[a]; i < start_[a + 1]; ++i) {
     const std::span<const int32_t> atoms = ring(ofatom_[static_cast<size_t>(i)]);
-    const auto size = static_cast<int32_t>(atoms.size());
-    if ((smallest == 0 || size < smallest) && along(atoms, path)) smallest = size;
+    if (along(atoms, path)) return static_cast<int32_t>(atoms.size());
   }
-  return smallest;
+  return 0;
 }
 
 int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
