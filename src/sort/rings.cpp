@@ -1,7 +1,7 @@
 // A breadth-first search from one end of each bond to the other, not over the bond itself and
 // no deeper than the largest ring, finds the shortest ring through it. The search stops after
 // a fixed number of atoms, so that crowded metal clusters cost no more than organic rings.
-// Each atom's rings are kept smallest first, so that a look-up stops at the first ring that
+// Each bond's rings are kept smallest first, so that a look-up stops at the first ring that
 // holds the path.
 #include "sort/rings.hpp"
 
@@ -150,26 +150,54 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
     }
   }
   rings_ = sortedunique(rings_, static_cast<size_t>(graph.size()));
-  std::vector<int32_t> counts(static_cast<size_t>(graph.size()), 0);
-  for (int32_t r = 0; r < count(); ++r) {
-    for (const int32_t a : ring(r)) ++counts[static_cast<size_t>(a)];
-  }
-  start_.assign(counts.size() + 1, 0);
-  for (size_t a = 0; a < counts.size(); ++a) start_[a + 1] = start_[a] + counts[a];
-  ofatom_.resize(static_cast<size_t>(start_.back()));
-  std::vector<int32_t> next(start_.begin(), start_.end() - 1);
-  for (int32_t size = 3; size <= kLargest; ++size) {
-    for (int32_t r = 0; r < count(); ++r) {
-      if (rings_[static_cast<size_t>(r)].size != size) continue;
-      for (const int32_t a : ring(r)) ofatom_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = r;
+  atomstart_ = graph.start;
+  partner_ = graph.partner;
+  // Each ring is listed at each of its bonds, the rings of each size in turn.
+  std::vector<int32_t> counts(partner_.size(), 0);
+  auto eachbond = [&](auto visit) {
+    for (int32_t size = 3; size <= kLargest; ++size) {
+      for (int32_t r = 0; r < count(); ++r) {
+        const std::span<const int32_t> atoms = ring(r);
+        if (static_cast<int32_t>(atoms.size()) != size) continue;
+        for (size_t i = 0; i < atoms.size(); ++i) {
+          const int32_t e = bondof(atoms[i], atoms[(i + 1) % atoms.size()]);
+          if (e >= 0) visit(static_cast<size_t>(e), r);
+        }
+      }
     }
-  }
+  };
+  eachbond([&](size_t e, int32_t) { ++counts[e]; });
+  start_.assign(counts.size() + 1, 0);
+  for (size_t e = 0; e < counts.size(); ++e) start_[e + 1] = start_[e] + counts[e];
+  ofbond_.resize(static_cast<size_t>(start_.back()));
+  std::vector<int32_t> next(start_.begin(), start_.end() - 1);
+  eachbond([&](size_t e, int32_t r) { ofbond_[static_cast<size_t>(next[e]++)] = r; });
+}
+
+int32_t SmallRings::bondof(int32_t a, int32_t b) const {
+  const int32_t low = std::min(a, b);
+  const int32_t high = std::max(a, b);
+  const auto first = partner_.begin() + atomstart_[static_cast<size_t>(low)];
+  const auto last = partner_.begin() + atomstart_[static_cast<size_t>(low) + 1];
+  const auto at = std::lower_bound(first, last, high);
+  return at != last && *at == high ? static_cast<int32_t>(at - partner_.begin()) : -1;
 }
 
 int32_t SmallRings::through(std::span<const int32_t> path) const {
-  const auto a = static_cast<size_t>(path.front());
-  for (int32_t i = start_[a]; i < start_[a + 1]; ++i) {
-    const std::span<const int32_t> atoms = ring(ofatom_[static_cast<size_t>(i)]);
+  if (path.size() < 2) {
+    int32_t smallest = 0;
+    const auto a = static_cast<size_t>(path.front());
+    for (int32_t e = atomstart_[a]; e < atomstart_[a + 1]; ++e) {
+      const std::array<int32_t, 2> bond{path.front(), partner_[static_cast<size_t>(e)]};
+      const int32_t size = through(bond);
+      if (size != 0 && (smallest == 0 || size < smallest)) smallest = size;
+    }
+    return smallest;
+  }
+  const int32_t e = bondof(path[0], path[1]);
+  if (e < 0) return 0;
+  for (int32_t i = start_[static_cast<size_t>(e)]; i < start_[static_cast<size_t>(e) + 1]; ++i) {
+    const std::span<const int32_t> atoms = ring(ofbond_[static_cast<size_t>(i)]);
     if (along(atoms, path)) return static_cast<int32_t>(atoms.size());
   }
   return 0;
