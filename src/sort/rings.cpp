@@ -76,18 +76,34 @@ class ShortestRing {
  private:
   bool usable(int32_t a) const { return taken_[static_cast<size_t>(a)] != 0; }
 
+  // The lowest usable atom bonded to both x and y other than `besides`, or -1: one pass
+  // along both ascending lists.
+  int32_t common(int32_t x, int32_t y, int32_t besides) const {
+    const std::span<const int32_t> one = graph_.partners(x);
+    const std::span<const int32_t> two = graph_.partners(y);
+    for (size_t i = 0, j = 0; i < one.size() && j < two.size();) {
+      if (one[i] < two[j]) {
+        ++i;
+      } else if (two[j] < one[i]) {
+        ++j;
+      } else {
+        if (one[i] != besides && usable(one[i])) return one[i];
+        ++i;
+        ++j;
+      }
+    }
+    return -1;
+  }
+
   std::span<const int32_t> smallring(int32_t u, int32_t v) {
     path_.clear();
-    for (const int32_t w : graph_.partners(u)) {
-      if (w != v && usable(w) && graph_.bonded(v, w)) {
-        path_ = {v, w, u};
-        return path_;
-      }
+    if (const int32_t w = common(u, v, v); w >= 0) {
+      path_ = {v, w, u};
+      return path_;
     }
     for (const int32_t a : graph_.partners(u)) {
       if (a == v || !usable(a)) continue;
-      for (const int32_t b : graph_.partners(v)) {
-        if (b == u || b == a || !usable(b) || !graph_.bonded(a, b)) continue;
+      if (const int32_t b = common(v, a, u); b >= 0) {
         path_ = {v, b, a, u};
         return path_;
       }
