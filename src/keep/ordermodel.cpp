@@ -24,22 +24,32 @@ std::string_view recordtext(const KeepFile& file, const KeepAtom& atom) {
   return file.text.substr(first.begin, last.begin + last.length - first.begin);
 }
 
+// The first eight bytes of a name as one number that sorts as the bytes do (unsigned, a shorter
+// name before a longer one it begins).
+uint64_t nameprefix(std::string_view name) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i) prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
+  return prefix;
+}
+
 // The atoms that are not Q-peaks (indices into file.atoms) in the model's own order. The sort
 // keys stand side by side, away from the atoms' other fields.
 std::vector<int32_t> canonicalorder(const KeepFile& file) {
   struct Entry {
     int32_t residue;
     int32_t atom;
+    uint64_t prefix;
     std::string_view key;
   };
   std::vector<Entry> entries;
   entries.reserve(file.atoms.size());
   for (size_t a = 0; a < file.atoms.size(); ++a) {
     const KeepAtom& atom = file.atoms[a];
-    if (!atom.qpeak) entries.push_back({atom.residue, static_cast<int32_t>(a), atom.key});
+    if (!atom.qpeak) entries.push_back({atom.residue, static_cast<int32_t>(a), nameprefix(atom.key), atom.key});
   }
   std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     if (x.residue != y.residue) return x.residue < y.residue;
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
     if (const int byname = x.key.compare(y.key); byname != 0) return byname < 0;
     return recordtext(file, file.atoms[static_cast<size_t>(x.atom)]) < recordtext(file, file.atoms[static_cast<size_t>(y.atom)]);
   });
