@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kMostSearched = 2048;
+// How many of the rings found last a new one is compared with before it is kept.
+constexpr size_t kRecent = 4;
 
 // Starting at the lowest atom, going on towards the lower of its two neighbours.
 void canonical(std::span<int32_t> ring) {
@@ -36,25 +38,37 @@ bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
 }
 
 // The rings in ascending order without repeats: bucketed by their first (lowest) atom, each
-// bucket sorted on its own, which is far cheaper than one sort of them all.
+// bucket sorted on its own, which is far cheaper than one sort of them all. Indices are sorted,
+// so that only the rings kept are copied.
 template <class Ring>
-std::vector<Ring> sortedunique(const std::vector<Ring>& found, size_t atoms) {
+std::vector<Ring> sortedunique(std::vector<Ring> found, size_t atoms) {
   std::vector<int32_t> start(atoms + 1, 0);
   for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
   for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
-  std::vector<Ring> sorted(found.size());
+  std::vector<int32_t> order(found.size());
   std::vector<int32_t> next(start.begin(), start.end() - 1);
-  for (const Ring& ring : found) sorted[static_cast<size_t>(next[static_cast<size_t>(ring.atoms[0])]++)] = ring;
-  auto less = [](const Ring& x, const Ring& y) {
+  for (size_t r = 0; r < found.size(); ++r) {
+    order[static_cast<size_t>(next[static_cast<size_t>(found[r].atoms[0])]++)] = static_cast<int32_t>(r);
+  }
+  next = {};
+  auto less = [&](int32_t p, int32_t q) {
+    const Ring& x = found[static_cast<size_t>(p)];
+    const Ring& y = found[static_cast<size_t>(q)];
     for (size_t i = 1; i < x.atoms.size(); ++i) {
       if (x.atoms[i] != y.atoms[i]) return x.atoms[i] < y.atoms[i];
     }
     return x.size < y.size;
   };
-  for (size_t a = 0; a < atoms; ++a) {
-    std::sort(sorted.begin() + start[a], sorted.begin() + start[a + 1], less);
+  for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
+  size_t kept = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    kept += i == 0 || !(found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]) ? 1 : 0;
   }
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<Ring> sorted;
+  sorted.reserve(kept);
+  for (const int32_t r : order) {
+    if (sorted.empty() || !(sorted.back() == found[static_cast<size_t>(r)])) sorted.push_back(found[static_cast<size_t>(r)]);
+  }
   return sorted;
 }
 
@@ -162,10 +176,12 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       ring.size = static_cast<int32_t>(path.size());
       std::copy(path.begin(), path.end(), ring.atoms.begin());
       canonical(std::span(ring.atoms.data(), path.size()));
-      rings_.push_back(ring);
+      // The same ring is mostly found again from the next bond of the same atom.
+      const size_t recent = std::min<size_t>(rings_.size(), kRecent);
+      if (std::find(rings_.end() - static_cast<std::ptrdiff_t>(recent), rings_.end(), ring) == rings_.end()) rings_.push_back(ring);
     }
   }
-  rings_ = sortedunique(rings_, static_cast<size_t>(graph.size()));
+  rings_ = sortedunique(std::move(rings_), static_cast<size_t>(graph.size()));
   atomstart_ = graph.start;
   partner_ = graph.partner;
   // Each ring is listed at each of its bonds, the rings of each size in turn.
