@@ -70,14 +70,21 @@ ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, const std:
   markreached(targets);
 }
 
+// The cells are numbered in their own order, so that the slots of neighbouring cells stand
+// near each other in memory.
 void ImageGrid::hold(const std::vector<GridImage>& images) {
-  held_.reserve(images.size());
+  std::vector<int64_t> numbers(images.size());
+  for (size_t i = 0; i < images.size(); ++i) numbers[i] = cellnumber(cellof(images[i].fraction));
+  std::vector<int64_t> cells = numbers;
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  held_.reserve(cells.size());
+  for (size_t c = 0; c < cells.size(); ++c) held_.add(cells[c], static_cast<int32_t>(c));
+  cells = {};
   std::vector<int32_t> cellofimage(images.size());
-  first_.assign(1, 0);
+  first_.assign(held_.size() + 1, 0);
   for (size_t i = 0; i < images.size(); ++i) {
-    const auto fresh = static_cast<int32_t>(first_.size()) - 1;
-    cellofimage[i] = held_.add(cellnumber(cellof(images[i].fraction)), fresh);
-    if (cellofimage[i] == fresh) first_.push_back(0);
+    cellofimage[i] = held_.find(numbers[i]);
     ++first_[static_cast<size_t>(cellofimage[i]) + 1];
   }
   for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
@@ -98,32 +105,47 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
   }
 }
 
-// The cells holding targets, widened by the search's span along each axis in turn (round the
-// lattice when periodic).
+// The cells holding targets, widened by the search's span along each axis (round the lattice
+// when periodic).
 void ImageGrid::markreached(const std::vector<GridImage>& targets) {
-  std::vector<std::array<int32_t, 3>> mark;
-  mark.reserve(targets.size());
-  for (const GridImage& target : targets) mark.push_back(cellof(target.fraction));
-  std::sort(mark.begin(), mark.end());
-  mark.erase(std::unique(mark.begin(), mark.end()), mark.end());
-  for (size_t axis = 0; axis < 3; ++axis) {
-    const int32_t n = cells_[axis];
-    std::vector<std::array<int32_t, 3>> widened;
-    for (std::array<int32_t, 3> at : mark) {
-      const int32_t home = at[axis];
-      for (int32_t d = -std::min(span_[axis], n); d <= std::min(span_[axis], n); ++d) {
-        int32_t to = home + d;
-        if (!periodic_ && (to < 0 || to >= n)) continue;
-        at[axis] = (to % n + n) % n;
-        widened.push_back(at);
+  CellTable seen;
+  seen.reserve(targets.size());
+  std::vector<std::array<int32_t, 3>> homes;
+  for (const GridImage& target : targets) {
+    const std::array<int32_t, 3> home = cellof(target.fraction);
+    if (seen.add(cellnumber(home), static_cast<int32_t>(homes.size())) == static_cast<int32_t>(homes.size())) {
+      homes.push_back(home);
+    }
+  }
+  // Along each axis, the offsets whose cells differ: round the lattice, never more than the
+  // axis has cells.
+  std::array<std::vector<int32_t>, 3> offsets;
+  for (size_t k = 0; k < 3; ++k) {
+    const int32_t n = cells_[k];
+    const int32_t reach = std::min(span_[k], n);
+    for (int32_t d = -reach; d <= reach && (!periodic_ || static_cast<int32_t>(offsets[k].size()) < n); ++d) {
+      offsets[k].push_back(d);
+    }
+  }
+  reached_.reserve(homes.size() * 4);
+  std::array<int32_t, 3> at{};
+  auto along = [&](size_t k, int32_t home, int32_t d) {
+    const int32_t to = home + d;
+    if (!periodic_ && (to < 0 || to >= cells_[k])) return false;
+    at[k] = (to % cells_[k] + cells_[k]) % cells_[k];
+    return true;
+  };
+  for (const std::array<int32_t, 3>& home : homes) {
+    for (const int32_t dc : offsets[2]) {
+      if (!along(2, home[2], dc)) continue;
+      for (const int32_t db : offsets[1]) {
+        if (!along(1, home[1], db)) continue;
+        for (const int32_t da : offsets[0]) {
+          if (along(0, home[0], da)) reached_.add(cellnumber(at), 0);
+        }
       }
     }
-    std::sort(widened.begin(), widened.end());
-    widened.erase(std::unique(widened.begin(), widened.end()), widened.end());
-    mark = std::move(widened);
   }
-  reached_.reserve(mark.size());
-  for (const std::array<int32_t, 3>& cell : mark) reached_.add(cellnumber(cell), 0);
 }
 
 std::array<float, 3> ImageGrid::position(const std::array<double, 3>& f) const {

@@ -38,6 +38,7 @@ class CellTable {
   }
   // Adds `cell` with `value` unless it is there; its value either way.
   int32_t add(int64_t cell, int32_t value);
+  size_t size() const { return used_; }
 
  private:
   size_t slotof(int64_t cell) const {
@@ -74,6 +75,10 @@ class ImageGrid {
 
   // The image held in `slot`, as it was given.
   int32_t imageat(int32_t slot) const { return image_[static_cast<size_t>(slot)]; }
+
+  // The number of the cell an image falls in: searches in the order of these numbers stay
+  // among the same few cells from one to the next.
+  int64_t cellat(const GridImage& image) const { return cellnumber(cellof(image.fraction)); }
 
  private:
   std::array<int32_t, 3> cellof(const std::array<double, 3>& fraction) const {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -112,7 +113,7 @@ class BondCollector {
   struct Edge {
     int32_t from, to, transform;
   };
-  std::vector<Edge> edges_;  // both ends of every bond
+  std::deque<Edge> edges_;  // both ends of every bond; in blocks, never copied to grow
   std::vector<gemmi::Op> table_{gemmi::Op::identity()};  // by id; the identity is 0
   std::unordered_map<gemmi::Op, int32_t> ids_{{gemmi::Op::identity(), 0}};
   std::vector<Known> known_;
@@ -243,10 +244,14 @@ void BondCollector::searchimages() {
     }
   }
   grid.hold(images);
-  edges_.reserve(4 * count_);
+  // Atoms searched in the order of their cells, so that neighbouring searches share memory.
+  std::vector<std::pair<int64_t, int32_t>> bycell;
   for (size_t a = 0; a < count_; ++a) {
-    if (gridded_[a] == 0) continue;
-    const auto i = static_cast<int32_t>(a);
+    if (gridded_[a] != 0) bycell.emplace_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]), static_cast<int32_t>(a));
+  }
+  std::sort(bycell.begin(), bycell.end());
+  for (const auto& [cell, i] : bycell) {
+    const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
       const GridImage& to = images[static_cast<size_t>(grid.imageat(slot))];
