@@ -5,7 +5,6 @@
 #include "commandline.hpp"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,9 +42,12 @@ struct Timing {
   bool ok = true;
 };
 
-// The peak resident memory of one run of the built program, in MB.
+// The peak resident memory of one run of the built program, in MB, as GNU time reports it: a
+// child forked from this process would count this process's own memory as its peak; 0 when
+// /usr/bin/time is missing.
 double peakmegabytes(const Scratch& folder, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), FRAGSORT_BINARY);
+  const std::string report = (folder.dir() / "peak.txt").string();
+  arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", report, FRAGSORT_BINARY});
   std::vector<char*> argv;
   for (std::string& word : arguments) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -58,9 +61,12 @@ double peakmegabytes(const Scratch& folder, std::vector<std::string> arguments) 
     _exit(127);
   }
   int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return 0.0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !folder.has("peak.txt")) return 0.0;
+  try {
+    return std::stod(folder.get("peak.txt")) / 1024.0;
+  } catch (const std::exception&) {
+    return 0.0;
+  }
 }
 
 double bestrun(const Scratch& folder, const std::vector<std::string>& arguments, bool& ok) {
