@@ -93,20 +93,47 @@ TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemOnGeneratedStruc
   }
 }
 
+// The sample as a structure; none, said so, when the file is refused.
+std::optional<SymmetryStructure> readsample(const std::string& name) {
+  try {
+    return symmetrystructure(readfile(samplefolder() / name));
+  } catch (const InputError& error) {
+    std::printf("  %s: not read (%s)\n", name.c_str(), error.what());
+    return std::nullopt;
+  }
+}
+
 TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemInEverySample) {
   int32_t compared = 0;
   for (const std::string& name : samplefiles()) {
     if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
-    std::optional<SymmetryStructure> s;
-    try {
-      s = symmetrystructure(readfile(samplefolder() / name));
-    } catch (const InputError& error) {
-      std::printf("  %s: not read (%s)\n", name.c_str(), error.what());
-      continue;
-    }
+    const std::optional<SymmetryStructure> s = readsample(name);
+    if (!s) continue;
     const AtomPairs table = tablebonds(*s);
     EXPECT_EQ(listedbonds(s->bonds()), table) << name;
     EXPECT_EQ(listedbonds(SymmetryBonds::aslisted(s->atoms.view(), s->file.cell)), table) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 30);
+}
+
+// The walk that finds the fragments places their atoms as the assembly from the lowest atom
+// does, so that the model need not walk every fragment twice.
+TEST(SymmetryBonds, FindingTheFragmentsPlacesTheAtomsAsAssemblingThemDoes) {
+  int32_t compared = 0;
+  for (const std::string& name : samplefiles()) {
+    if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    const std::optional<SymmetryStructure> s = readsample(name);
+    if (!s) continue;
+    const SymmetryBonds bonds = s->bonds();
+    const SymmetryFragments fragments = findfragments(bonds);
+    for (int32_t f = 0; f < fragments.count(); ++f) {
+      const std::span<const int32_t> members = fragments.members(f);
+      const Assembled assembled = assemble(bonds, members, members.front());
+      for (size_t m = 0; m < members.size(); ++m) {
+        ASSERT_EQ(assembled.placement[m], fragments.placement[static_cast<size_t>(members[m])]) << name << " atom " << members[m];
+      }
+    }
     ++compared;
   }
   EXPECT_GT(compared, 30);

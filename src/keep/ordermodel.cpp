@@ -17,7 +17,6 @@
 #include "keep/keepsymmetry.hpp"
 #include "keep/recordfields.hpp"
 #include "model/joinedsets.hpp"
-#include "symmetry/assemble.hpp"
 #include "symmetry/symmetryfragments.hpp"
 #include "symmetry/symmetryops.hpp"
 
@@ -29,19 +28,37 @@ std::string_view recordtext(const KeepFile& file, const KeepAtom& atom) {
   return file.text.substr(first.begin, last.begin + last.length - first.begin);
 }
 
-// The atoms that are not Q-peaks (indices into file.atoms) in the model's own order.
+// The first eight bytes of a name as one number that sorts as the bytes do (unsigned, a shorter
+// name before a longer one it begins).
+uint64_t nameprefix(std::string_view name) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i) prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
+  return prefix;
+}
+
+// The atoms that are not Q-peaks (indices into file.atoms) in the model's own order. The sort
+// keys stand side by side, away from the atoms' other fields.
 std::vector<int32_t> canonicalorder(const KeepFile& file) {
-  std::vector<int32_t> order;
+  struct Entry {
+    int32_t residue;
+    int32_t atom;
+    uint64_t prefix;
+    std::string_view key;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(file.atoms.size());
   for (size_t a = 0; a < file.atoms.size(); ++a) {
-    if (!file.atoms[a].qpeak) order.push_back(static_cast<int32_t>(a));
+    const KeepAtom& atom = file.atoms[a];
+    if (!atom.qpeak) entries.push_back({atom.residue, static_cast<int32_t>(a), nameprefix(atom.key), atom.key});
   }
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    const KeepAtom& x = file.atoms[static_cast<size_t>(a)];
-    const KeepAtom& y = file.atoms[static_cast<size_t>(b)];
+  std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     if (x.residue != y.residue) return x.residue < y.residue;
-    if (x.key != y.key) return x.key < y.key;
-    return recordtext(file, x) < recordtext(file, y);
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    if (const int byname = x.key.compare(y.key); byname != 0) return byname < 0;
+    return recordtext(file, file.atoms[static_cast<size_t>(x.atom)]) < recordtext(file, file.atoms[static_cast<size_t>(y.atom)]);
   });
+  std::vector<int32_t> order(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].atom;
   return order;
 }
 
@@ -132,6 +149,7 @@ float imagedistance(const SymmetryBonds& near, int32_t a, const SymmetryBond& bo
 
 void splitpairs(const SymmetryBonds& near, OrderModel& model) {
   std::vector<std::pair<int32_t, int32_t>> bonds;
+  std::vector<float> lengths;
   for (int32_t a = 0; a < near.count(); ++a) {
     for (const SymmetryBond& bond : near.partners(a)) {
       const int32_t b = bond.partner;
@@ -142,25 +160,30 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model) {
         model.overlaps.emplace_back(a, b);
       } else if (bonds.empty() || bonds.back() != std::pair{a, b}) {
         bonds.emplace_back(a, b);  // the first copy found gives the length
-        model.bondlengths.push_back({{a, b}, imagedistance(near, a, bond)});
+        lengths.push_back(imagedistance(near, a, bond));
       }
     }
   }
   model.overlaps.erase(std::unique(model.overlaps.begin(), model.overlaps.end()), model.overlaps.end());
   model.bonds = Graph::frompairs(static_cast<int32_t>(model.atoms.size()), bonds);
+  model.bondlengths.assign(model.bonds.partner.size(), 0.0f);
+  for (size_t i = 0; i < bonds.size(); ++i) {
+    const auto [a, b] = bonds[i];
+    model.bondlengths[static_cast<size_t>(model.bonds.bond(a, b))] = lengths[i];
+    model.bondlengths[static_cast<size_t>(model.bonds.bond(b, a))] = lengths[i];
+  }
 }
 
-// Each set of atoms within reach of each other, put together from its lowest atom.
+// Each set of atoms within reach of each other, put together from its lowest atom: the walk
+// that finds the sets places every atom as assemble() does.
 void assemblepositions(const SymmetryBonds& near, OrderModel& model) {
   const SymmetryFragments sets = findfragments(near);
-  for (int32_t f = 0; f < sets.count(); ++f) {
-    const std::span<const int32_t> members = sets.members(f);
-    const Assembled assembled = assemble(near, members, members.front());
-    for (size_t m = 0; m < members.size(); ++m) {
-      OrderAtom& atom = model.atoms[static_cast<size_t>(members[m])];
-      atom.position = assembled.position[m];
-      atom.polymer = sets.polymer[static_cast<size_t>(f)] != 0;
-    }
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    OrderAtom& atom = model.atoms[a];
+    const Placement& placement = sets.placement[a];
+    const auto self = static_cast<int32_t>(a);
+    atom.position = placement.identity() ? near.listed(self) : imagecartesian(near.amat(), placement, near.fractional(self));
+    atom.polymer = sets.polymer[static_cast<size_t>(sets.fragmentof[a])] != 0;
   }
 }
 

@@ -9,6 +9,12 @@ bool Graph::bonded(int32_t a, int32_t b) const {
   return std::binary_search(list.begin(), list.end(), b);
 }
 
+int32_t Graph::bond(int32_t a, int32_t b) const {
+  const auto list = partners(a);
+  const auto at = std::lower_bound(list.begin(), list.end(), b);
+  return at != list.end() && *at == b ? static_cast<int32_t>(at - list.begin()) + start[static_cast<size_t>(a)] : -1;
+}
+
 Graph Graph::frompairs(int32_t count, std::span<const std::pair<int32_t, int32_t>> pairs) {
   Graph graph;
   std::vector<int32_t> counts(static_cast<size_t>(count), 0);

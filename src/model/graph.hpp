@@ -16,6 +16,9 @@ struct Graph {
     return {partner.data() + start[a], partner.data() + start[a + 1]};
   }
   bool bonded(int32_t a, int32_t b) const;
+  // Where b stands among a's partners in `partner`, -1 when they are not bonded: a place for
+  // what belongs to the bond as seen from a.
+  int32_t bond(int32_t a, int32_t b) const;
 
   // Over atoms 0..count-1, from pairs that name each bond once.
   static Graph frompairs(int32_t count, std::span<const std::pair<int32_t, int32_t>> pairs);

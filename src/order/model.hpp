@@ -31,8 +31,8 @@ struct OrderModel {
   Graph bonds;
   // Pairs of atoms in different non-zero parts that would be bonded but for their parts.
   std::vector<std::pair<int32_t, int32_t>> overlaps;
-  // By bond (a < b), ascending: its length to the copy of b bonded to a.
-  std::vector<std::pair<std::pair<int32_t, int32_t>, float>> bondlengths;
+  // By bond, as `bonds.partner` holds it at both ends: its length to the copy bonded.
+  std::vector<float> bondlengths;
 
   float bondlength(int32_t a, int32_t b) const;
 };

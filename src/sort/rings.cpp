@@ -1,6 +1,8 @@
 // A breadth-first search from one end of each bond to the other, not over the bond itself and
 // no deeper than the largest ring, finds the shortest ring through it. The search stops after
 // a fixed number of atoms, so that crowded metal clusters cost no more than organic rings.
+// Each bond's rings are kept smallest first, so that a look-up stops at the first ring that
+// holds the path.
 #include "sort/rings.hpp"
 
 #include "sort/branches.hpp"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr size_t kMostSearched = 2048;
+// How many of the rings found last a new one is compared with before it is kept.
+constexpr size_t kRecent = 4;
 
 // Starting at the lowest atom, going on towards the lower of its two neighbours.
 void canonical(std::span<int32_t> ring) {
@@ -33,6 +37,41 @@ bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
   return false;
 }
 
+// The rings in ascending order without repeats: bucketed by their first (lowest) atom, each
+// bucket sorted on its own, which is far cheaper than one sort of them all. Indices are sorted,
+// so that only the rings kept are copied.
+template <class Ring>
+std::vector<Ring> sortedunique(std::vector<Ring> found, size_t atoms) {
+  std::vector<int32_t> start(atoms + 1, 0);
+  for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
+  for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
+  std::vector<int32_t> order(found.size());
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (size_t r = 0; r < found.size(); ++r) {
+    order[static_cast<size_t>(next[static_cast<size_t>(found[r].atoms[0])]++)] = static_cast<int32_t>(r);
+  }
+  next = {};
+  auto less = [&](int32_t p, int32_t q) {
+    const Ring& x = found[static_cast<size_t>(p)];
+    const Ring& y = found[static_cast<size_t>(q)];
+    for (size_t i = 1; i < x.atoms.size(); ++i) {
+      if (x.atoms[i] != y.atoms[i]) return x.atoms[i] < y.atoms[i];
+    }
+    return x.size < y.size;
+  };
+  for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
+  size_t kept = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    kept += i == 0 || !(found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]) ? 1 : 0;
+  }
+  std::vector<Ring> sorted;
+  sorted.reserve(kept);
+  for (const int32_t r : order) {
+    if (sorted.empty() || !(sorted.back() == found[static_cast<size_t>(r)])) sorted.push_back(found[static_cast<size_t>(r)]);
+  }
+  return sorted;
+}
+
 class ShortestRing {
  public:
   ShortestRing(const Graph& graph, std::span<const uint8_t> taken)
@@ -51,18 +90,34 @@ class ShortestRing {
  private:
   bool usable(int32_t a) const { return taken_[static_cast<size_t>(a)] != 0; }
 
+  // The lowest usable atom bonded to both x and y other than `besides`, or -1: one pass
+  // along both ascending lists.
+  int32_t common(int32_t x, int32_t y, int32_t besides) const {
+    const std::span<const int32_t> one = graph_.partners(x);
+    const std::span<const int32_t> two = graph_.partners(y);
+    for (size_t i = 0, j = 0; i < one.size() && j < two.size();) {
+      if (one[i] < two[j]) {
+        ++i;
+      } else if (two[j] < one[i]) {
+        ++j;
+      } else {
+        if (one[i] != besides && usable(one[i])) return one[i];
+        ++i;
+        ++j;
+      }
+    }
+    return -1;
+  }
+
   std::span<const int32_t> smallring(int32_t u, int32_t v) {
     path_.clear();
-    for (const int32_t w : graph_.partners(u)) {
-      if (w != v && usable(w) && graph_.bonded(v, w)) {
-        path_ = {v, w, u};
-        return path_;
-      }
+    if (const int32_t w = common(u, v, v); w >= 0) {
+      path_ = {v, w, u};
+      return path_;
     }
     for (const int32_t a : graph_.partners(u)) {
       if (a == v || !usable(a)) continue;
-      for (const int32_t b : graph_.partners(v)) {
-        if (b == u || b == a || !usable(b) || !graph_.bonded(a, b)) continue;
+      if (const int32_t b = common(v, a, u); b >= 0) {
         path_ = {v, b, a, u};
         return path_;
       }
@@ -121,33 +176,63 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       ring.size = static_cast<int32_t>(path.size());
       std::copy(path.begin(), path.end(), ring.atoms.begin());
       canonical(std::span(ring.atoms.data(), path.size()));
-      rings_.push_back(ring);
+      // The same ring is mostly found again from the next bond of the same atom.
+      const size_t recent = std::min<size_t>(rings_.size(), kRecent);
+      if (std::find(rings_.end() - static_cast<std::ptrdiff_t>(recent), rings_.end(), ring) == rings_.end()) rings_.push_back(ring);
     }
   }
-  std::sort(rings_.begin(), rings_.end());
-  rings_.erase(std::unique(rings_.begin(), rings_.end()), rings_.end());
-  std::vector<int32_t> counts(static_cast<size_t>(graph.size()), 0);
-  for (int32_t r = 0; r < count(); ++r) {
-    for (const int32_t a : ring(r)) ++counts[static_cast<size_t>(a)];
-  }
+  rings_ = sortedunique(std::move(rings_), static_cast<size_t>(graph.size()));
+  atomstart_ = graph.start;
+  partner_ = graph.partner;
+  // Each ring is listed at each of its bonds, the rings of each size in turn.
+  std::vector<int32_t> counts(partner_.size(), 0);
+  auto eachbond = [&](auto visit) {
+    for (int32_t size = 3; size <= kLargest; ++size) {
+      for (int32_t r = 0; r < count(); ++r) {
+        const std::span<const int32_t> atoms = ring(r);
+        if (static_cast<int32_t>(atoms.size()) != size) continue;
+        for (size_t i = 0; i < atoms.size(); ++i) {
+          const int32_t e = bondof(atoms[i], atoms[(i + 1) % atoms.size()]);
+          if (e >= 0) visit(static_cast<size_t>(e), r);
+        }
+      }
+    }
+  };
+  eachbond([&](size_t e, int32_t) { ++counts[e]; });
   start_.assign(counts.size() + 1, 0);
-  for (size_t a = 0; a < counts.size(); ++a) start_[a + 1] = start_[a] + counts[a];
-  ofatom_.resize(static_cast<size_t>(start_.back()));
+  for (size_t e = 0; e < counts.size(); ++e) start_[e + 1] = start_[e] + counts[e];
+  ofbond_.resize(static_cast<size_t>(start_.back()));
   std::vector<int32_t> next(start_.begin(), start_.end() - 1);
-  for (int32_t r = 0; r < count(); ++r) {
-    for (const int32_t a : ring(r)) ofatom_[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = r;
-  }
+  eachbond([&](size_t e, int32_t r) { ofbond_[static_cast<size_t>(next[e]++)] = r; });
+}
+
+int32_t SmallRings::bondof(int32_t a, int32_t b) const {
+  const int32_t low = std::min(a, b);
+  const int32_t high = std::max(a, b);
+  const auto first = partner_.begin() + atomstart_[static_cast<size_t>(low)];
+  const auto last = partner_.begin() + atomstart_[static_cast<size_t>(low) + 1];
+  const auto at = std::lower_bound(first, last, high);
+  return at != last && *at == high ? static_cast<int32_t>(at - partner_.begin()) : -1;
 }
 
 int32_t SmallRings::through(std::span<const int32_t> path) const {
-  int32_t smallest = 0;
-  const auto a = static_cast<size_t>(path.front());
-  for (int32_t i = start_[a]; i < start_[a + 1]; ++i) {
-    const std::span<const int32_t> atoms = ring(ofatom_[static_cast<size_t>(i)]);
-    const auto size = static_cast<int32_t>(atoms.size());
-    if ((smallest == 0 || size < smallest) && along(atoms, path)) smallest = size;
+  if (path.size() < 2) {
+    int32_t smallest = 0;
+    const auto a = static_cast<size_t>(path.front());
+    for (int32_t e = atomstart_[a]; e < atomstart_[a + 1]; ++e) {
+      const std::array<int32_t, 2> bond{path.front(), partner_[static_cast<size_t>(e)]};
+      const int32_t size = through(bond);
+      if (size != 0 && (smallest == 0 || size < smallest)) smallest = size;
+    }
+    return smallest;
   }
-  return smallest;
+  const int32_t e = bondof(path[0], path[1]);
+  if (e < 0) return 0;
+  for (int32_t i = start_[static_cast<size_t>(e)]; i < start_[static_cast<size_t>(e) + 1]; ++i) {
+    const std::span<const int32_t> atoms = ring(ofbond_[static_cast<size_t>(i)]);
+    if (along(atoms, path)) return static_cast<int32_t>(atoms.size());
+  }
+  return 0;
 }
 
 int32_t SmallRings::ofbond(int32_t c, int32_t n) const {

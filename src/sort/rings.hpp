@@ -38,7 +38,11 @@ class SmallRings {
     auto operator<=>(const Ring&) const = default;
   };
 
+  // The entry of bond a-b in the graph's partners of the lower atom; -1 when not bonded.
+  int32_t bondof(int32_t a, int32_t b) const;
+
   std::vector<Ring> rings_;
-  std::vector<int32_t> start_{0};  // by atom: where its rings begin in ofatom_
-  std::vector<int32_t> ofatom_;
+  std::vector<int32_t> atomstart_, partner_;  // the graph's, as given
+  std::vector<int32_t> start_{0};  // by bond entry: where its rings begin in ofbond_
+  std::vector<int32_t> ofbond_;    // each bond's rings, smallest first
 };

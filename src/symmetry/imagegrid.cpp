@@ -4,13 +4,12 @@
 #include "symmetry/imagegrid.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-constexpr double kCellsPerImage = 2.0;
-constexpr double kFewestCells = 64.0;
-// Cell numbers stay well inside 32 bits however many images there are.
-constexpr double kMostCells = 1 << 28;
+// Cell numbers stay well inside 64 bits however fine the grid.
+constexpr double kMostCellsPerAxis = 1.0e6;
 
 // The length of each row of the inverse of the upper triangular `frame`: how many grid
 // fractions one Å spans across each pair of axes.
@@ -26,22 +25,44 @@ std::array<double, 3> acrossperangstrom(const Frame& m) {
 
 }  // namespace
 
+void CellTable::reserve(size_t entries) {
+  const size_t size = std::bit_ceil(std::max<size_t>(2 * entries, 16));
+  cells_.assign(size, -1);
+  values_.assign(size, -1);
+  mask_ = size - 1;
+  shift_ = 64 - std::countr_zero(size);
+  used_ = 0;
+}
+
+int32_t CellTable::add(int64_t cell, int32_t value) {
+  if (2 * (used_ + 1) > cells_.size()) {
+    const std::vector<int64_t> cells = std::move(cells_);
+    const std::vector<int32_t> values = std::move(values_);
+    reserve(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i] >= 0) add(cells[i], values[i]);
+    }
+  }
+  size_t at = slotof(cell);
+  for (; cells_[at] >= 0; at = (at + 1) & mask_) {
+    if (cells_[at] == cell) return values_[at];
+  }
+  cells_[at] = cell;
+  values_[at] = value;
+  ++used_;
+  return value;
+}
+
 bool ImageGrid::searchable(const Frame& frame, double reach) {
   const std::array<double, 3> across = acrossperangstrom(frame);
   return std::all_of(across.begin(), across.end(), [&](double a) { return std::isfinite(a) && reach * a <= kMostSpan; });
 }
 
-ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, size_t images,
-                     const std::vector<GridImage>& targets)
+ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, const std::vector<GridImage>& targets)
     : frame_(frame), periodic_(periodic), reach2_(static_cast<float>(reach * reach)) {
   const std::array<double, 3> across = acrossperangstrom(frame);
-  std::array<double, 3> wanted{};
-  for (size_t k = 0; k < 3; ++k) wanted[k] = std::clamp(std::floor(1.0 / (reach * across[k])), 1.0, 1.0e6);
-  const double limit = std::min(kCellsPerImage * static_cast<double>(images) + kFewestCells, kMostCells);
-  const double cells = wanted[0] * wanted[1] * wanted[2];
-  const double thinning = cells > limit ? std::cbrt(cells / limit) : 1.0;
   for (size_t k = 0; k < 3; ++k) {
-    cells_[k] = static_cast<int32_t>(std::max(1.0, std::floor(wanted[k] / thinning)));
+    cells_[k] = static_cast<int32_t>(std::clamp(std::floor(1.0 / (reach * across[k])), 1.0, kMostCellsPerAxis));
     // A bounded grid of one cell along an axis is searched whole with a span of one.
     const double span = std::ceil(reach * across[k] * cells_[k]);
     span_[k] = static_cast<int32_t>(std::min(span, periodic ? static_cast<double>(kMostSpan) : 1.0 * cells_[k]));
@@ -49,15 +70,24 @@ ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, size_t ima
   markreached(targets);
 }
 
+// The cells are numbered in their own order, so that the slots of neighbouring cells stand
+// near each other in memory.
 void ImageGrid::hold(const std::vector<GridImage>& images) {
-  const size_t total = reached_.size();
+  std::vector<int64_t> numbers(images.size());
+  for (size_t i = 0; i < images.size(); ++i) numbers[i] = cellnumber(cellof(images[i].fraction));
+  std::vector<int64_t> cells = numbers;
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  held_.reserve(cells.size());
+  for (size_t c = 0; c < cells.size(); ++c) held_.add(cells[c], static_cast<int32_t>(c));
+  cells = {};
   std::vector<int32_t> cellofimage(images.size());
-  first_.assign(total + 1, 0);
+  first_.assign(held_.size() + 1, 0);
   for (size_t i = 0; i < images.size(); ++i) {
-    cellofimage[i] = cellindex(cellof(images[i].fraction));
+    cellofimage[i] = held_.find(numbers[i]);
     ++first_[static_cast<size_t>(cellofimage[i]) + 1];
   }
-  for (size_t c = 1; c <= total; ++c) first_[c] += first_[c - 1];
+  for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
   std::vector<int32_t> next(first_.begin(), first_.end() - 1);
   x_.resize(images.size());
   y_.resize(images.size());
@@ -75,35 +105,47 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
   }
 }
 
-// The cells holding targets, widened by the search's span along each axis in turn (round the
-// lattice when periodic).
+// The cells holding targets, widened by the search's span along each axis (round the lattice
+// when periodic).
 void ImageGrid::markreached(const std::vector<GridImage>& targets) {
-  const auto total = static_cast<size_t>(cells_[0]) * static_cast<size_t>(cells_[1]) * static_cast<size_t>(cells_[2]);
-  std::vector<uint8_t> mark(total, 0);
-  for (const GridImage& target : targets) mark[static_cast<size_t>(cellindex(cellof(target.fraction)))] = 1;
-  std::vector<uint8_t> widened(total, 0);
-  for (size_t axis = 0; axis < 3; ++axis) {
-    std::fill(widened.begin(), widened.end(), 0);
-    const int32_t n = cells_[axis];
-    for (int32_t c = 0; c < cells_[2]; ++c) {
-      for (int32_t b = 0; b < cells_[1]; ++b) {
-        for (int32_t a = 0; a < cells_[0]; ++a) {
-          std::array<int32_t, 3> at{a, b, c};
-          if (mark[static_cast<size_t>(cellindex(at))] == 0) continue;
-          const int32_t home = at[axis];
-          for (int32_t d = -std::min(span_[axis], n); d <= std::min(span_[axis], n); ++d) {
-            int32_t to = home + d;
-            if (!periodic_ && (to < 0 || to >= n)) continue;
-            to = (to % n + n) % n;
-            at[axis] = to;
-            widened[static_cast<size_t>(cellindex(at))] = 1;
-          }
+  CellTable seen;
+  seen.reserve(targets.size());
+  std::vector<std::array<int32_t, 3>> homes;
+  for (const GridImage& target : targets) {
+    const std::array<int32_t, 3> home = cellof(target.fraction);
+    if (seen.add(cellnumber(home), static_cast<int32_t>(homes.size())) == static_cast<int32_t>(homes.size())) {
+      homes.push_back(home);
+    }
+  }
+  // Along each axis, the offsets whose cells differ: round the lattice, never more than the
+  // axis has cells.
+  std::array<std::vector<int32_t>, 3> offsets;
+  for (size_t k = 0; k < 3; ++k) {
+    const int32_t n = cells_[k];
+    const int32_t reach = std::min(span_[k], n);
+    for (int32_t d = -reach; d <= reach && (!periodic_ || static_cast<int32_t>(offsets[k].size()) < n); ++d) {
+      offsets[k].push_back(d);
+    }
+  }
+  reached_.reserve(homes.size() * 4);
+  std::array<int32_t, 3> at{};
+  auto along = [&](size_t k, int32_t home, int32_t d) {
+    const int32_t to = home + d;
+    if (!periodic_ && (to < 0 || to >= cells_[k])) return false;
+    at[k] = (to % cells_[k] + cells_[k]) % cells_[k];
+    return true;
+  };
+  for (const std::array<int32_t, 3>& home : homes) {
+    for (const int32_t dc : offsets[2]) {
+      if (!along(2, home[2], dc)) continue;
+      for (const int32_t db : offsets[1]) {
+        if (!along(1, home[1], db)) continue;
+        for (const int32_t da : offsets[0]) {
+          if (along(0, home[0], da)) reached_.add(cellnumber(at), 0);
         }
       }
     }
-    std::swap(mark, widened);
   }
-  reached_ = std::move(mark);
 }
 
 std::array<float, 3> ImageGrid::position(const std::array<double, 3>& f) const {

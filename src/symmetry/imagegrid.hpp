@@ -1,5 +1,7 @@
 // A grid over the images of the atoms, periodic with the lattice or bounded by the atoms' box,
-// so that an atom meets only the images near it, never all pairs of images.
+// so that an atom meets only the images near it, never all pairs of images. Only the cells
+// that hold images are kept, in a hash table: a structure that fills a thin slab or a corner
+// of a large cell costs no more than one that fills it.
 #pragma once
 
 #include <algorithm>
@@ -23,14 +25,40 @@ struct GridImage {
   std::array<int32_t, 3> shift{0, 0, 0};
 };
 
+// Cells by their number, in open addressing: the number and a value per entry.
+class CellTable {
+ public:
+  void reserve(size_t entries);
+  // The value of `cell`, or -1.
+  int32_t find(int64_t cell) const {
+    for (size_t at = slotof(cell);; at = (at + 1) & mask_) {
+      if (cells_[at] == cell) return values_[at];
+      if (cells_[at] < 0) return -1;
+    }
+  }
+  // Adds `cell` with `value` unless it is there; its value either way.
+  int32_t add(int64_t cell, int32_t value);
+  size_t size() const { return used_; }
+
+ private:
+  size_t slotof(int64_t cell) const {
+    return static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+  std::vector<int64_t> cells_;
+  std::vector<int32_t> values_;
+  size_t mask_ = 0;
+  int32_t shift_ = 64;
+  size_t used_ = 0;
+};
+
 class ImageGrid {
  public:
-  // Cells at least `reach` wide across, or wider where `images` (how many there may be) are
-  // spread thin. Searches start from `targets`, the images of the atoms as listed.
-  ImageGrid(const Frame& frame, bool periodic, double reach, size_t images, const std::vector<GridImage>& targets);
+  // Cells at least `reach` wide across. Searches start from `targets`, the images of the
+  // atoms as listed.
+  ImageGrid(const Frame& frame, bool periodic, double reach, const std::vector<GridImage>& targets);
 
   // Whether a search from a target can reach an image here: only such images need be held.
-  bool reached(const GridImage& image) const { return reached_[static_cast<size_t>(cellindex(cellof(image.fraction)))] != 0; }
+  bool reached(const GridImage& image) const { return reached_.find(cellnumber(cellof(image.fraction))) >= 0; }
 
   // Holds the images (the targets among them), replacing any held before.
   void hold(const std::vector<GridImage>& images);
@@ -48,13 +76,19 @@ class ImageGrid {
   // The image held in `slot`, as it was given.
   int32_t imageat(int32_t slot) const { return image_[static_cast<size_t>(slot)]; }
 
+  // The number of the cell an image falls in: searches in the order of these numbers stay
+  // among the same few cells from one to the next.
+  int64_t cellat(const GridImage& image) const { return cellnumber(cellof(image.fraction)); }
+
  private:
   std::array<int32_t, 3> cellof(const std::array<double, 3>& fraction) const {
     std::array<int32_t, 3> c{};
     for (size_t k = 0; k < 3; ++k) c[k] = static_cast<int32_t>(std::clamp(fraction[k] * cells_[k], 0.0, cells_[k] - 1.0));
     return c;
   }
-  int32_t cellindex(const std::array<int32_t, 3>& c) const { return (c[2] * cells_[1] + c[1]) * cells_[0] + c[0]; }
+  int64_t cellnumber(const std::array<int32_t, 3>& c) const {
+    return (static_cast<int64_t>(c[2]) * cells_[1] + c[1]) * cells_[0] + c[0];
+  }
   void markreached(const std::vector<GridImage>& targets);
   std::array<float, 3> position(const std::array<double, 3>& fraction) const;
   // The images of a cell beyond the box's edge are those of the box's cell, moved by the whole
@@ -70,10 +104,11 @@ class ImageGrid {
   float reach2_ = 0.0f;
   std::array<int32_t, 3> cells_{1, 1, 1};  // along each axis
   std::array<int32_t, 3> span_{1, 1, 1};   // how many cells either side a search looks
-  std::vector<int32_t> first_;             // by cell: its first slot; one more at the end
+  CellTable held_;                         // by cell that holds images: its index in first_
+  std::vector<int32_t> first_;             // by held cell: its first slot; one more at the end
   std::vector<float> x_, y_, z_;           // by slot: the position in Å
   std::vector<int32_t> atom_, image_;      // by slot
-  std::vector<uint8_t> reached_;           // by cell: within a search's reach of a target
+  CellTable reached_;                      // the cells within a search's reach of a target
 };
 
 template <class Visit>
@@ -92,22 +127,18 @@ void ImageGrid::near(const GridImage& from, int32_t lowest, Visit visit) const {
       if (periodic_ || wrap == 0) steps[k][static_cast<size_t>(count[k]++)] = {index, wrap};
     }
   }
-  // Without a wrap along a, the cells of a row stand in consecutive slots: one stretch.
-  bool straight = true;
-  for (int32_t sa = 0; sa < count[0]; ++sa) straight = straight && steps[0][static_cast<size_t>(sa)].second == 0;
-  const int32_t stretches = straight ? 1 : count[0];
   for (int32_t sc = 0; sc < count[2]; ++sc) {
     const auto [c, wc] = steps[2][static_cast<size_t>(sc)];
     for (int32_t sb = 0; sb < count[1]; ++sb) {
       const auto [b, wb] = steps[1][static_cast<size_t>(sb)];
-      const int32_t row = (c * cells_[1] + b) * cells_[0];
-      for (int32_t stretch = 0; stretch < stretches; ++stretch) {
-        const auto [a, wa] = steps[0][static_cast<size_t>(stretch)];
-        const int32_t last = straight ? steps[0][static_cast<size_t>(count[0] - 1)].first : a;
+      for (int32_t sa = 0; sa < count[0]; ++sa) {
+        const auto [a, wa] = steps[0][static_cast<size_t>(sa)];
+        const int32_t cell = held_.find(cellnumber({a, b, c}));
+        if (cell < 0) continue;
         const std::array<int32_t, 3> cells{wa, wb, wc};
         const std::array<float, 3> p = moved(at, wa, wb, wc);
-        const int32_t end = first_[static_cast<size_t>(row + last) + 1];
-        for (int32_t s = first_[static_cast<size_t>(row + a)]; s < end; ++s) {
+        const int32_t end = first_[static_cast<size_t>(cell) + 1];
+        for (int32_t s = first_[static_cast<size_t>(cell)]; s < end; ++s) {
           const auto slot = static_cast<size_t>(s);
           if (atom_[slot] < lowest) continue;
           const float dx = p[0] - x_[slot];

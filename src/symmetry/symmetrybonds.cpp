@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -86,9 +87,16 @@ class BondCollector {
  private:
   GridImage imageunder(size_t a, size_t o) const;
   Frame listedbox(std::array<double, 3>& low, std::array<double, 3>& size) const;
-  bool bonded(int32_t i, int32_t j, const gemmi::Op* transform) const;  // nullptr: as listed
+  // A transform met in the search, with what deciding its images needs, worked out once.
+  struct Known {
+    gemmi::Op transform, back;  // the transform and its inverse
+    Placement placement;
+    int32_t id = -1, backid = -1;  // in table_, once a bond needs them
+  };
+  Known& known(int32_t operation, const std::array<int32_t, 3>& lattice);
+  bool bonded(int32_t i, int32_t j, const Placement* transform) const;  // nullptr: as listed
   void decidelisted(int32_t i, int32_t j);
-  void decideimage(int32_t i, int32_t j, const gemmi::Op& transform);
+  void decideimage(int32_t i, int32_t j, Known& transform);
   int32_t idof(const gemmi::Op& transform);
   double margin() const;
   Point imageof(int32_t atom, const gemmi::Op& transform) const;
@@ -105,9 +113,11 @@ class BondCollector {
   struct Edge {
     int32_t from, to, transform;
   };
-  std::vector<Edge> edges_;  // both ends of every bond
+  std::deque<Edge> edges_;  // both ends of every bond; in blocks, never copied to grow
   std::vector<gemmi::Op> table_{gemmi::Op::identity()};  // by id; the identity is 0
   std::unordered_map<gemmi::Op, int32_t> ids_{{gemmi::Op::identity(), 0}};
+  std::vector<Known> known_;
+  std::unordered_map<uint64_t, int32_t> knownat_;  // by operation and lattice translation
 };
 
 BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
@@ -152,7 +162,7 @@ double BondCollector::margin() const {
 }
 
 // The rules, then the exact test on the coordinates as listed and the image formed from them.
-bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op* transform) const {
+bool BondCollector::bonded(int32_t i, int32_t j, const Placement* transform) const {
   const auto a = static_cast<size_t>(i);
   const auto b = static_cast<size_t>(j);
   if (atoms_.hydrogen[a] != 0 && atoms_.hydrogen[b] != 0) return false;
@@ -160,12 +170,27 @@ bool BondCollector::bonded(int32_t i, int32_t j, const gemmi::Op* transform) con
   const int32_t pb = atoms_.part[b];
   if (pa != 0 && pb != 0 && pa != pb) return false;
   if (transform != nullptr && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
-  const Point image = transform == nullptr ? out_.listed_[b] : imageof(j, *transform);
+  const Point image = transform == nullptr ? out_.listed_[b] : imagecartesian(out_.amat_, *transform, out_.fractional_[b]);
   const Point& here = out_.listed_[a];
   const float d2 = squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]);
   if (i == j && d2 < kSameSite * kSameSite) return false;
   const float reach = atoms_.radius[a] + atoms_.radius[b] + kRadiusAllowance;
   return d2 < reach * reach;
+}
+
+// Lattice translations fit 16 bits each: atoms stand within kNearCells of the origin.
+BondCollector::Known& BondCollector::known(int32_t operation, const std::array<int32_t, 3>& lattice) {
+  uint64_t key = static_cast<uint64_t>(operation);
+  for (const int32_t cells : lattice) key = key << 16 | static_cast<uint16_t>(cells);
+  const auto [at, added] = knownat_.try_emplace(key, static_cast<int32_t>(known_.size()));
+  if (added) {
+    Known made;
+    made.transform = translated(operations_[static_cast<size_t>(operation)], lattice);
+    made.back = made.transform.inverse();
+    made.placement = Placement::of(made.transform);
+    known_.push_back(made);
+  }
+  return known_[static_cast<size_t>(at->second)];
 }
 
 int32_t BondCollector::idof(const gemmi::Op& transform) {
@@ -183,12 +208,14 @@ void BondCollector::decidelisted(int32_t i, int32_t j) {
 
 // An atom and an image other than the atom as listed, from the lower index only; an atom and
 // its own image from the lower of the two transforms.
-void BondCollector::decideimage(int32_t i, int32_t j, const gemmi::Op& transform) {
-  const gemmi::Op back = transform.inverse();
-  if (i == j && back < transform) return;
-  if (!bonded(i, j, &transform)) return;
-  edges_.push_back({i, j, idof(transform)});
-  if (i != j || !(back == transform)) edges_.push_back({j, i, idof(back)});
+void BondCollector::decideimage(int32_t i, int32_t j, Known& known) {
+  if (i == j && known.back < known.transform) return;
+  if (!bonded(i, j, &known.placement)) return;
+  if (known.id < 0) known.id = idof(known.transform);
+  edges_.push_back({i, j, known.id});
+  if (i == j && known.back == known.transform) return;
+  if (known.backid < 0) known.backid = idof(known.back);
+  edges_.push_back({j, i, known.backid});
 }
 
 // The images of the gridded atoms: operation 0 (the atoms as listed) first, the others where a
@@ -208,7 +235,7 @@ void BondCollector::searchimages() {
     listedimage[a] = static_cast<int32_t>(images.size());
     images.push_back(image);
   }
-  ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images.size() * operations, images);
+  ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images);
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
     for (size_t o = 1; o < operations; ++o) {
@@ -217,10 +244,14 @@ void BondCollector::searchimages() {
     }
   }
   grid.hold(images);
-  edges_.reserve(4 * count_);
+  // Atoms searched in the order of their cells, so that neighbouring searches share memory.
+  std::vector<std::pair<int64_t, int32_t>> bycell;
   for (size_t a = 0; a < count_; ++a) {
-    if (gridded_[a] == 0) continue;
-    const auto i = static_cast<int32_t>(a);
+    if (gridded_[a] != 0) bycell.emplace_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]), static_cast<int32_t>(a));
+  }
+  std::sort(bycell.begin(), bycell.end());
+  for (const auto& [cell, i] : bycell) {
+    const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
       const GridImage& to = images[static_cast<size_t>(grid.imageat(slot))];
@@ -230,7 +261,7 @@ void BondCollector::searchimages() {
       if (to.operation == 0 && lattice == std::array<int32_t, 3>{0, 0, 0}) {
         decidelisted(i, to.atom);
       } else {
-        decideimage(i, to.atom, translated(operations_[static_cast<size_t>(to.operation)], lattice));
+        decideimage(i, to.atom, known(to.operation, lattice));
       }
     });
   }

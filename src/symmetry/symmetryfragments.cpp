@@ -45,6 +45,7 @@ class FragmentWalk {
     for (int32_t atom = 0; atom < bonds_.count(); ++atom) {
       if (out_.fragmentof[static_cast<size_t>(atom)] < 0) walkfrom(atom);
     }
+    out_.placement = std::move(placement_);
     return std::move(out_);
   }
 

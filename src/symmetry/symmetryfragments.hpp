@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "symmetry/placement.hpp"
 #include "symmetry/symmetrybonds.hpp"
 
 struct SymmetryFragments {
@@ -13,6 +14,8 @@ struct SymmetryFragments {
   std::vector<int32_t> start;       // by fragment 0..count: where its atoms begin in `atoms`
   std::vector<int32_t> atoms;       // each fragment's atoms, ascending
   std::vector<uint8_t> polymer;     // by fragment: non-zero when it is infinite
+  // By atom: where the walk from its fragment's lowest atom places it, as assemble() would.
+  std::vector<Placement> placement;
 
   int32_t count() const { return static_cast<int32_t>(polymer.size()); }
   std::span<const int32_t> members(int32_t fragment) const {
