@@ -96,7 +96,7 @@ TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemOnGeneratedStruc
 TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemInEverySample) {
   int32_t compared = 0;
   for (const std::string& name : samplefiles()) {
-    if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
     std::optional<SymmetryStructure> s;
     try {
       s = symmetrystructure(readfile(samplefolder() / name));
@@ -225,7 +225,7 @@ TEST(SymmetryBonds, AMoleculeSplitAcrossTheCellEdgeIsTheMoleculeListedWhole) {
 // their image under the n glide's partner operator.
 TEST(SymmetryBonds, ASampleMoleculeSplitAcrossTheCellEdgeIsTheSameMolecule) {
   const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const SymmetryStructure whole = symmetrystructure(readfile(sample));
   SymmetryStructure translated = whole;
   SymmetryStructure turned = whole;
@@ -290,7 +290,7 @@ TEST(SymmetryBonds, HydrogensAndNegativePartsAreNotBondedToTheirOwnImages) {
 
 TEST(SymmetryBonds, TheCubicSaltIsOnePolymerOfOctahedra) {
   const fs::path sample = samplefolder() / "fm-3m_nacl_olex2_rem.res";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const SymmetryStructure s = symmetrystructure(readfile(sample));
   const SymmetryBonds bonds = s.bonds();
   const SymmetryFragments fragments = findfragments(bonds);
