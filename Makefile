@@ -37,13 +37,16 @@ run: program
 dialogue: program
 	./$(BUILD)/fragsort
 
-test: build
+# Only what the tests run: the program and the test executable (not the benchmark).
+test: test-packages
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target fragsort fragsort_tests
 	bash scripts/test $(BUILD) $(JOBS)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-packages
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON -DFRAGSORT_REQUIRE_TESTS=ON
-	cmake --build build-sanitize -j $(JOBS)
+	cmake --build build-sanitize -j $(JOBS) --target fragsort fragsort_tests
 	bash scripts/test build-sanitize $(JOBS)
 
 # Bounded coverage-guided fuzz runs of the scanner, the whole file path and the record reader.
