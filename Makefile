@@ -1,14 +1,23 @@
-# Thin wrapper: `make run` builds and starts the tool, `make test` builds and runs every test.
+# Thin wrapper: `make run` builds fragsort and sorts the worked example, `make test` builds and
+# runs every test, `make dialogue` starts the interactive dialogue. Each first installs the
+# Debian packages it needs when it may (scripts/packages).
 BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure build program run test sanitize fuzz bench quality install uninstall clean
+.PHONY: all configure build program run dialogue test sanitize fuzz bench quality install uninstall clean \
+	program-packages test-packages
 
 all: build
 
-configure:
+program-packages:
+	@bash scripts/packages program
+
+test-packages:
+	@bash scripts/packages test
+
+configure: program-packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
 # Only the program: needs no GoogleTest.
@@ -16,21 +25,29 @@ program: configure
 	cmake --build $(BUILD) -j $(JOBS) --target fragsort
 
 # Everything, tests included.
-build:
+build: test-packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The worked example sorted in the default format, with its picture, beside the build.
 run: program
+	@echo
+	./$(BUILD)/fragsort -o $(BUILD)/example-sorted.res --svg $(BUILD)/example-sorted.svg doc/example.res
+
+dialogue: program
 	./$(BUILD)/fragsort
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Only what the tests run: the program and the test executable (not the benchmark).
+test: test-packages
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target fragsort fragsort_tests
+	bash scripts/test $(BUILD) $(JOBS)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize:
+sanitize: test-packages
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON -DFRAGSORT_REQUIRE_TESTS=ON
-	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	cmake --build build-sanitize -j $(JOBS) --target fragsort fragsort_tests
+	bash scripts/test build-sanitize $(JOBS)
 
 # Bounded coverage-guided fuzz runs of the scanner, the whole file path and the record reader.
 fuzz:

@@ -13,7 +13,7 @@ namespace {
 class SampleThroughBothFaces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SampleThroughBothFaces, ClassicOutputEqualsTheDialogues) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample corpus at " << samplefolder();
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const Scratch scratch;
   scratch.put("in.res", readfile(samplefolder() / GetParam()));
   const RunResult dialogue = runprogram(scratch, "in.res\ndialogue.res\n\n\n\n\n");

@@ -1,6 +1,7 @@
 // The command line run whole on inputs it must refuse and outputs that are no regular file:
 // every refusal with its message, line and status and nothing written, in both formats; a
-// structure with no atoms; /dev/stdout, /dev/fd/1 and a named pipe; -s "" and --strict.
+// structure with no atoms; /dev/stdout, /dev/fd/1 and a named pipe; -s "" and --strict; damaged
+// input, which is never passed over in silence, and --check's three answers.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,7 +39,7 @@ std::vector<std::string> filesin(const fs::path& dir) {
   return names;
 }
 
-enum Formats { both, classiconly };
+enum Formats { both, classiconly, keeponly };
 
 struct Refusal {
   const char* what;
@@ -114,6 +115,103 @@ TEST(CommandLineInputs, EveryRefusalNamesTheFaultAndWritesNothing) {
       EXPECT_EQ(scratch.get("out.res"), kOld);
       EXPECT_EQ(scratch.get("in.res"), refusal.input);
       EXPECT_EQ(filesin(scratch.dir()), (std::vector<std::string>{"in.res", "out.res"}));
+    }
+  }
+}
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// What the command line writes for `input` with `arguments` ("-o out.res" and the input
+// added), or "" when it fails.
+std::string sortedby(const std::string& input, std::vector<std::string> arguments) {
+  const Scratch scratch;
+  scratch.put("in.res", input);
+  arguments.insert(arguments.end(), {"-q", "-o", "out.res", "in.res"});
+  return runcommand(scratch, arguments).status == 0 ? scratch.get("out.res") : "";
+}
+
+const std::string kCutShort = kHead + kAtoms;
+// kFile's atoms as the default format writes them: C1 and O1 stand equally far from the centre,
+// and the tie goes to the smaller name.
+const std::string kSorted = kFile;
+const std::string kUnsorted = kHead + "O1 3 0.3 0.2 0.3 11 0.02\nC2 1 0.2 0.2 0.3 11 0.02\nC1 1 0.1 0.2 0.3 11 0.02\n" + kTail;
+const std::string kCrAtTheEnd = crlf(kFile).substr(0, crlf(kFile).size() - 1);
+const std::string kCutShortReport = "fragsort: in.res: warning: no HKLF or END: the file may be cut short\n";
+
+struct Damage {
+  const char* what;
+  std::string input;                    // in.res
+  std::vector<std::string> arguments;   // all of them; --classic is added for the classic run
+  int status;
+  std::string errors;
+  std::string classicerrors;            // when the classic format words it otherwise
+  std::string written;                  // out.res in the default format; kOld: nothing written
+  std::string classicsameas = {};       // the input whose classic output out.res must equal
+  Formats formats = both;
+};
+
+const std::vector<Damage> kDamage{
+    {"a file cut short: no HKLF and no END", kCutShort, {"-o", "out.res", "in.res"}, 0,
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from C1\n" + kCutShortReport + "written to out.res\n",
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, not re-sorted (fewer than 30 atoms)\n" + kCutShortReport +
+         "written to out.res\n",
+     kSorted.substr(0, kSorted.size() - kTail.size()), kFile},
+    {"a file cut short, with --strict", kCutShort, {"--strict", "-o", "out.res", "in.res"}, 1,
+     kCutShortReport + "fragsort: in.res: not written: --strict makes the warning above a failure\n", "", kOld},
+    {"an atom line with two coordinates", kHead + "C1 1 0.1 0.2 0.3 11 0.02\nC5    1   -0.268780    1.071728\n" + kTail,
+     {"-o", "out.res", "in.res"}, 1,
+     "fragsort: in.res:6: atom C5: only 2 coordinates; an atom line needs three (x, y and z)\n", "", kOld},
+    {"an atom line with one coordinate", kHead + "C1 1 0.1 0.2 0.3 11 0.02\nC5 1 0.5\n" + kTail,
+     {"-o", "out.res", "in.res"}, 1,
+     "fragsort: in.res:6: atom C5: only 1 coordinate; an atom line needs three (x, y and z)\n", "", kOld},
+    {"a CR LF file whose last line ends in CR alone", kCrAtTheEnd, {"-q", "-o", "out.res", "in.res"}, 0, "", "",
+     crlf(kSorted).substr(0, crlf(kSorted).size() - 1), crlf(kFile)},
+    {"a start atom that names no atom", kFile, {"-s", "X9", "-o", "out.res", "in.res"}, 0,
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from C1\nfragsort: in.res: warning: no atom is named X9\n"
+     "written to out.res\n",
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, not re-sorted (fewer than 30 atoms)\nfragsort: in.res: warning: "
+     "start atom X9 names no atom\nwritten to out.res\n",
+     kSorted, kFile},
+    // The classic format never writes a file's own bytes again.
+    {"--check, sorted", kSorted, {"-q", "--check", "in.res"}, 0, "", "", kOld, {}, keeponly},
+    {"--check, not sorted", kUnsorted, {"-q", "--check", "in.res"}, 1, "", "", kOld},
+    {"--check, a file that cannot be read", kFile, {"--check", "missing.res"}, 2,
+     "fragsort: missing.res: cannot read: no such file\n", "", kOld},
+    {"--check, a file that is refused", withcell("CELL 0.71 10"), {"--check", "in.res"}, 2,
+     "fragsort: in.res:2: CELL needs seven numbers (the wavelength, a, b, c, alpha, beta, gamma); this line has 2\n",
+     "", kOld},
+    {"--check, a usage error", kFile, {"--check", "-o", "out.res", "in.res"}, 2,
+     "fragsort: --check writes no file: it goes with none of --in-place, --output, --stats, --svg\n"
+     "Try 'fragsort --help' for more information.\n",
+     "", kOld},
+};
+
+TEST(CommandLineInputs, DamagedInputIsNeverPassedOverInSilence) {
+  for (const Damage& damage : kDamage) {
+    for (const bool classic : {false, true}) {
+      if (classic && damage.formats == keeponly) continue;
+      SCOPED_TRACE(std::string(damage.what) + (classic ? ", classic format" : ", keep format"));
+      const Scratch scratch;
+      scratch.put("in.res", damage.input);
+      scratch.put("out.res", kOld);
+      std::vector<std::string> arguments = damage.arguments;
+      if (classic) arguments.insert(arguments.begin(), "--classic");
+      const RunResult run = runcommand(scratch, arguments);
+      EXPECT_EQ(run.status, damage.status);
+      EXPECT_EQ(run.errors, classic && !damage.classicerrors.empty() ? damage.classicerrors : damage.errors);
+      EXPECT_EQ(run.console, "");
+      EXPECT_EQ(scratch.get("in.res"), damage.input);
+      if (damage.written == kOld) {
+        EXPECT_EQ(scratch.get("out.res"), kOld);
+      } else if (classic) {
+        EXPECT_EQ(scratch.get("out.res"), sortedby(damage.classicsameas, {"--classic"}));
+      } else {
+        EXPECT_EQ(scratch.get("out.res"), damage.written);
+      }
     }
   }
 }

@@ -144,8 +144,8 @@ TEST(CommandLine, ReportsFragmentsAndWhatBecameOfEachStartAtom) {
             "mol.res: 120 atoms read\n"
             "  fragment 1: 100 atoms, re-sorted from H7\n"
             "  20 atoms left without a fragment (the last 25 or fewer)\n"
-            "warning: start atom X99 names no atom\n"
-            "warning: start atom O1: its fragment 1 was re-sorted from H7\n"
+            "fragsort: mol.res: warning: start atom X99 names no atom\n"
+            "fragsort: mol.res: warning: start atom O1: its fragment 1 was re-sorted from H7\n"
             "written to sorted.res\n");
 }
 

@@ -189,7 +189,7 @@ std::string describe(const Atom& atom) {
 class SampleFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(SampleFile, OutputHoldsEveryAtomReadExactlyOnce) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample corpus at " << kSamples;
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(kSamples);
   const fs::path sample = kSamples / GetParam();
   const std::optional<std::vector<Atom>> read = readertable(sample);
 

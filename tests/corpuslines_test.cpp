@@ -112,7 +112,7 @@ int32_t reportedcount(const std::string& console) {
 class SampleLines : public testing::TestWithParam<std::string> {};
 
 TEST_P(SampleLines, CountIsTheAtomLinesAndNoSavedLineIsLost) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample corpus at " << samplefolder();
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const std::string input = readfile(samplefolder() / GetParam());
   const Reading expected = expectedreading(input);
 

@@ -114,9 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one CR alone among LF lines", "TITL x\nCELL 0.71 10 10 10 90 90 90\nSFAC C\rUNIT 1\n",
              "3: lines end in a CR alone (an old Mac file); change the line ends to LF first, for example with "
              "tr '\\r' '\\n'"},
-        Case{"a CR LF file cut after its last CR", "TITL x\r\nCELL 0.71 10 10 10 90 90 90\r\nSFAC C\r\nC1 1 0 0 0\r",
-             "4: lines end in a CR alone (an old Mac file); change the line ends to LF first, for example with "
-             "tr '\\r' '\\n'"}),
+        Case{"an atom line with two coordinates", withatoms(kAtoms + "C5    1   -0.268780    1.071728\n"),
+             "7: atom C5: only 2 coordinates; an atom line needs three (x, y and z)"},
+        Case{"an atom line with one coordinate", withatoms("C5 1 0.5\n" + kAtoms),
+             "5: atom C5: only 1 coordinate; an atom line needs three (x, y and z)"}),
     casename);
 
 class PassedInput : public testing::TestWithParam<Case> {};
@@ -134,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a lower-case cell", withcell("cell 0.71 10 11 12 90 100 90"), ""},
         Case{"a wavelength of zero", withcell("CELL 0 10 11 12 90 100 90"), ""},
         Case{"CR LF line ends", "TITL x\r\nCELL 0.71 10 10 10 90 90 90\r\nSFAC C\r\nC1 1 0 0 0\r\n", ""},
+        Case{"a CR LF file cut after its last CR", "TITL x\r\nCELL 0.71 10 10 10 90 90 90\r\nSFAC C\r\nC1 1 0 0 0\r", ""},
+        Case{"a name and a word behind the atoms", withatoms(kAtoms + "C5 1 x\n"), ""},
         Case{"no atoms", kTitle + kCell + kElements + kTail, ""},
         Case{"text that is no atom line", withatoms("Refined at 100 K by hand\n" + kAtoms), ""},
         Case{"a faulty line behind HKLF", kTitle + kCell + kElements + kAtoms + kTail + "C9 1 0.x 0 0\n", ""},

@@ -22,7 +22,7 @@ KeepResult sorted(const std::string& text) { return keepsort(text); }
 
 TEST(KeepBonds, AGoldBromidePhosphineComplexStaysOneFragment) {
   const fs::path sample = samplefolder() / "i2m_au2br2_dppm.ins";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const KeepResult kept = sorted(readfile(sample));
   // Au-P 2.23 Å and Au-Br 2.40 Å: beyond the classic 2.0 Å, within the covalent radii.
   ASSERT_EQ(kept.structure.fragments.size(), 1u);

@@ -61,7 +61,7 @@ class KeepCorpus : public ::testing::TestWithParam<std::tuple<std::string, Sorti
 
 TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
   const auto& [name, sorting] = GetParam();
-  if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+  if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const std::string text = readfile(samplefolder() / name);
   Scratch scratch;
   std::string why;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, KeepCorpus,
 
 TEST(KeepCorpusCheck, ADamagedFileIsCaught) {
   const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const std::string text = readfile(sample);
   std::string damaged = reversedunits(text);
   const size_t at = damaged.find("0.498013");  // C1's x

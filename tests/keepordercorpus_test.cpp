@@ -39,7 +39,7 @@ std::vector<std::string> atomorder(const std::string& text) {
 class KeepOrderCorpus : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
     text_ = readfile(samplefolder() / GetParam());
     once_ = sorted(text_);
     // Files that are refused are the business of the refusal tests.
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, KeepOrderCorpus, ::testing::ValuesIn(samplefil
 TEST(KeepOrderCorpusTotals, RingsInSequenceAndBondedNeighbours) {
   int64_t rings = 0, insequence = 0, neighbours = 0, bonded = 0;
   for (const std::string& name : samplefiles()) {
-    if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
     const auto once = sorted(readfile(samplefolder() / name));
     if (!once) continue;
     const OrderQuality q = orderquality(*once);

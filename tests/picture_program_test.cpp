@@ -1,14 +1,18 @@
 // --svg through the built program: the picture of the worked example and of every sample file
 // parses, holds one mark per atom and one line per bond, renders with content; the picture on
 // standard output, from standard input and beside a file sorted in place. (Its usage errors
-// and faults stand with the command line's.)
+// and faults stand with the command line's.) On the sample files under 500 atoms, planned in
+// process: no label covers another, and the panel grid stays within a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keep/keepsort.hpp"
+#include "model/inputerror.hpp"
+#include "picture/panelgrid.hpp"
 #include "support/corpus.hpp"
 #include "support/runprogram.hpp"
 #include "support/svgcheck.hpp"
@@ -65,7 +69,7 @@ TEST(PictureProgram, WorkedExampleBesideTheSortedFile) {
 class SamplePicture : public testing::TestWithParam<std::string> {};
 
 TEST_P(SamplePicture, OneMarkPerAtomOneLinePerBondAndItRenders) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample corpus at " << samplefolder();
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const std::string text = readfile(samplefolder() / GetParam());
   const Scratch scratch;
   scratch.put("in.res", text);
@@ -85,6 +89,43 @@ TEST_P(SamplePicture, OneMarkPerAtomOneLinePerBondAndItRenders) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePicture, testing::ValuesIn(samplefiles()),
                          [](const auto& param) { return sampletestname(param.param); });
+
+// Label boxes by the text widths the picture makes room with; the place number belongs to
+// its label.
+size_t overlappinglabels(const SortedStructure& structure, const Panel& panel, const Bonding& bonding) {
+  std::vector<Rect> boxes;
+  const auto& members = bonding.members(panel.fragment);
+  for (size_t i = 0; i < panel.labels.size(); ++i) {
+    if (!panel.labels[i]) continue;
+    boxes.push_back(labelbox(*panel.labels[i], labeltext(panel, structure.atoms[static_cast<size_t>(members[i])], i)));
+  }
+  size_t overlaps = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size(); ++j) overlaps += boxes[i].overlaps(boxes[j]) ? 1 : 0;
+  }
+  return overlaps;
+}
+
+TEST_P(SamplePicture, NoLabelCoversAnotherAndTheGridFitsAPage) {
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
+  KeepResult sorted;
+  try {
+    sorted = keepsort(readfile(samplefolder() / GetParam()));
+  } catch (const InputError&) {
+    return;  // refused, as the test above checks
+  }
+  const SortedStructure& structure = sorted.structure;
+  const Bonding bonding(structure);
+  const PanelGrid grid = panelgrid(structure, bonding, 500);
+  EXPECT_LE(grid.layout.extent.width, kPageWidth);
+  if (structure.atoms.size() >= 500) return;
+  for (const Panel& panel : grid.panels) {
+    EXPECT_EQ(overlappinglabels(structure, panel, bonding), 0u) << "fragment " << panel.fragment + 1;
+    // None covers another, and not because none is there.
+    EXPECT_TRUE(panel.labels.empty() || std::any_of(panel.labels.begin(), panel.labels.end(),
+                                                    [](const auto& label) { return label.has_value(); }));
+  }
+}
 
 TEST(PictureProgram, StandardStreamsAndSortingInPlace) {
   const Scratch scratch;

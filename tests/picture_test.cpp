@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -173,19 +174,49 @@ TEST(Picture, PanelsFlowInRowsWithoutOverlapping) {
   EXPECT_EQ(flowlayout({}, 1000, 10).extent.height, 0);
 }
 
+// One atom's label, with these bonds and no other atom near.
+LabelPlace labelalone(Point atom, std::vector<Point> partners) {
+  const std::vector<LabelledAtom> atoms{{atom, 8, {"C1", 1, 11}, std::move(partners), false}};
+  const auto places = placelabels(atoms);
+  return places.front().value_or(LabelPlace{});
+}
+
 TEST(Picture, LabelsStandWhereTheBondsLeaveRoom) {
   const Point atom{100, 100};
   const std::vector<Point> left{{40, 100}}, right{{160, 100}}, both{{40, 100}, {160, 100}};
-  const LabelPlace alone = placelabel(atom, 8, {}, 11);
+  const LabelPlace alone = labelalone(atom, {});
   EXPECT_EQ(alone.anchor, "start");
   EXPECT_GT(alone.at.x, atom.x + 8);
-  EXPECT_EQ(placelabel(atom, 8, left, 11).anchor, "start");
-  const LabelPlace opposite = placelabel(atom, 8, right, 11);
+  EXPECT_EQ(labelalone(atom, left).anchor, "start");
+  const LabelPlace opposite = labelalone(atom, right);
   EXPECT_EQ(opposite.anchor, "end");
   EXPECT_LT(opposite.at.x, atom.x - 8);
-  const LabelPlace between = placelabel(atom, 8, both, 11);
+  const LabelPlace between = labelalone(atom, both);
   EXPECT_EQ(between.anchor, "middle");
   EXPECT_LT(between.at.y, atom.y - 8);  // above: y grows downwards
+}
+
+// Atoms that fall on one another in the view: each label takes another free side, the heavy
+// atoms' first, and where none is left the label is left out rather than piled on another.
+TEST(Picture, LabelsOfCrowdedAtomsNeverOverlap) {
+  std::vector<LabelledAtom> atoms;
+  for (int32_t i = 0; i < 40; ++i) {
+    const bool hydrogen = i % 3 == 2;
+    atoms.push_back({{100.0f + static_cast<float>(i % 2), 100}, 8, {hydrogen ? "H10A" : "C10", i + 1, hydrogen ? 8.5f : 11.0f},
+                     {}, hydrogen});
+  }
+  const auto places = placelabels(atoms);
+  ASSERT_EQ(places.size(), atoms.size());
+  std::vector<Rect> boxes;
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i]) boxes.push_back(labelbox(*places[i], atoms[i].label));
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << i << " " << j;
+  }
+  EXPECT_GE(boxes.size(), 8u);
+  EXPECT_LT(boxes.size(), atoms.size());  // 40 labels do not fit round one spot
+  EXPECT_TRUE(std::all_of(places.begin(), places.begin() + 2, [](const auto& place) { return place.has_value(); }));
 }
 
 TEST(Picture, ElementColoursRampAndSpacing) {

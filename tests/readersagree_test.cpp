@@ -81,7 +81,7 @@ std::vector<ReadAtom> keepatoms(const KeepFile& file) {
 class SampleReaders : public testing::TestWithParam<std::string> {};
 
 TEST_P(SampleReaders, ClassicAndKeepReadTheSameAtoms) {
-  if (GetParam() == kNoSamples) GTEST_SKIP() << "no sample corpus at " << samplefolder();
+  if (GetParam() == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const std::string text = readfile(samplefolder() / GetParam());
   const KeepFile file = readkeep(text);
   std::optional<ClassicRefusal> refusal;
@@ -109,7 +109,7 @@ TEST_P(SampleReaders, ClassicAndKeepReadTheSameAtoms) {
 // atoms: through the built program's classic format, each atom comes out where it stands.
 TEST(SampleReadersByProgram, TheQcrboxComplexKeepsEveryCoordinate) {
   const std::filesystem::path sample = samplefolder() / "c2c_pt_complex_qcrbox.res";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const std::string text = readfile(sample);
   const Scratch scratch;
   scratch.put("in.res", text);

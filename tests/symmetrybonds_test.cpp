@@ -106,7 +106,7 @@ std::optional<SymmetryStructure> readsample(const std::string& name) {
 TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemInEverySample) {
   int32_t compared = 0;
   for (const std::string& name : samplefiles()) {
-    if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
     const std::optional<SymmetryStructure> s = readsample(name);
     if (!s) continue;
     const AtomPairs table = tablebonds(*s);
@@ -122,7 +122,7 @@ TEST(SymmetryBonds, TheAtomsAsListedBondAsTheTablesSearchHasThemInEverySample) {
 TEST(SymmetryBonds, FindingTheFragmentsPlacesTheAtomsAsAssemblingThemDoes) {
   int32_t compared = 0;
   for (const std::string& name : samplefiles()) {
-    if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+    if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
     const std::optional<SymmetryStructure> s = readsample(name);
     if (!s) continue;
     const SymmetryBonds bonds = s->bonds();
@@ -252,7 +252,7 @@ TEST(SymmetryBonds, AMoleculeSplitAcrossTheCellEdgeIsTheMoleculeListedWhole) {
 // their image under the n glide's partner operator.
 TEST(SymmetryBonds, ASampleMoleculeSplitAcrossTheCellEdgeIsTheSameMolecule) {
   const fs::path sample = samplefolder() / "jkd77_p21n_organic.res";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const SymmetryStructure whole = symmetrystructure(readfile(sample));
   SymmetryStructure translated = whole;
   SymmetryStructure turned = whole;
@@ -317,7 +317,7 @@ TEST(SymmetryBonds, HydrogensAndNegativePartsAreNotBondedToTheirOwnImages) {
 
 TEST(SymmetryBonds, TheCubicSaltIsOnePolymerOfOctahedra) {
   const fs::path sample = samplefolder() / "fm-3m_nacl_olex2_rem.res";
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  if (!fs::exists(sample)) GTEST_SKIP() << missingsample(sample);
   const SymmetryStructure s = symmetrystructure(readfile(sample));
   const SymmetryBonds bonds = s.bonds();
   const SymmetryFragments fragments = findfragments(bonds);

@@ -98,7 +98,7 @@ class SymmetryCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SymmetryCorpus, FragmentsAgreeWithGemmisNeighboursHoweverTheAtomsAreListed) {
   const std::string name = GetParam();
-  if (name == kNoSamples) GTEST_SKIP() << "no sample files in " << samplefolder();
+  if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
   const fs::path file = samplefolder() / name;
   std::optional<SymmetryStructure> s;
   try {

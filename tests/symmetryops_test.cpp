@@ -106,7 +106,7 @@ std::vector<gemmi::Op> sortedops(const std::string& file) {
 }
 
 TEST(SymmetryOps, SampleFilesGiveTheirSpaceGroups) {
-  if (!fs::exists(samplefolder() / "fm-3m_nacl_olex2_rem.res")) GTEST_SKIP() << "no samples in " << samplefolder();
+  if (!fs::exists(samplefolder() / "fm-3m_nacl_olex2_rem.res")) GTEST_SKIP() << missingsample(samplefolder());
   // Fm-3m: LATT 4 and 23 SYMM lines, 192 operations.
   EXPECT_EQ(sortedops("fm-3m_nacl_olex2_rem.res").size(), 192u);
   // I-43d: LATT -2 and 23 SYMM lines written with 0.25 and 0.75.

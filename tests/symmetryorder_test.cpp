@@ -67,7 +67,7 @@ class SplitMolecule : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto path = samplefolder() / "jkd77_p21n_organic.res";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample " << path;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << missingsample(path);
     text_ = readfile(path);
     whole_ = sort(text_);
   }
@@ -114,7 +114,7 @@ TEST(SymmetryOrder, AChainThroughAScrewAxisIsOnePolymer) {
 
 TEST(SymmetryOrder, ACubicSaltIsOnePolymer) {
   const auto path = samplefolder() / "fm-3m_nacl_olex2_rem.res";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample " << path;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << missingsample(path);
   const Sorted sorted = sort(readfile(path));
   EXPECT_NE(sorted.report.find("fragment 1: 2 atoms, sorted from"), std::string::npos) << sorted.report;
   EXPECT_NE(sorted.report.find(", polymer\n"), std::string::npos) << sorted.report;

@@ -22,6 +22,8 @@ constexpr size_t kAtomStart = 5;
 constexpr size_t kMostAtomFields = 16;
 // Two of those four numbers read make a line an atom line with a fault, not some other text.
 constexpr std::ptrdiff_t kFewestNumbersOfAnAtom = 2;
+// A name, a scattering-factor number and one coordinate at least.
+constexpr size_t kFewestFieldsOfAShortAtom = 3;
 
 [[noreturn]] void unreadable(int32_t line, std::string_view name, std::string_view field) {
   throw InputError(line + 1, "atom " + std::string(name) + ": number '" + std::string(field) + "' cannot be read");
@@ -50,11 +52,22 @@ void checknumbers(const KeepFile& file, const KeepAtom& atom) {
   if (!bad.empty()) unreadable(atom.line, atom.name, bad);
 }
 
+// A name followed by numbers only, too few of them for three coordinates: the line reads as
+// some unknown instruction, and the atom would drop out of the model unseen.
+void checktooshort(std::span<const std::string_view> fields, int32_t line) {
+  if (fields.size() < kFewestFieldsOfAShortAtom || !std::all_of(fields.begin() + 1, fields.end(), isnumber)) return;
+  const size_t coordinates = fields.size() - 2;
+  throw InputError(line + 1, "atom " + std::string(fields[0]) + ": only " + std::to_string(coordinates) +
+                                 (coordinates == 1 ? " coordinate" : " coordinates") +
+                                 "; an atom line needs three (x, y and z)");
+}
+
 // A line that is neither instruction nor atom, but starts with a name and four values at
-// least two of which are numbers.
+// least two of which are numbers, or with a name and numbers too few for an atom.
 void checkatomlike(const KeepFile& file, int32_t line) {
   std::array<std::string_view, kAtomStart> fields;
-  if (leadingfields(meaningful(file.linetext(line)), fields) < fields.size()) return;
+  const size_t count = leadingfields(meaningful(file.linetext(line)), fields);
+  if (count < fields.size()) return checktooshort(std::span<const std::string_view>(fields.data(), count), line);
   const auto numbers = std::count_if(fields.begin() + 1, fields.end(), isnumber);
   if (numbers < kFewestNumbersOfAnAtom) return;
   unreadable(line, fields[0], *std::find_if(fields.begin() + 1, fields.end(), notnumber));

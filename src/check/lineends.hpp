@@ -3,6 +3,6 @@
 
 #include <string_view>
 
-// Throws InputError naming the first line that ends in a CR not followed by LF, also at the
-// very end of the text (a CR LF file cut after its CR).
+// Throws InputError naming the first line that ends in a CR not followed by LF; a CR as the
+// text's last byte ends its last line (a CR LF file cut after its CR).
 void checklineends(std::string_view text);

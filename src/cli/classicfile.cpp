@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/classiccheck.hpp"
@@ -36,7 +37,10 @@ SortedFile classicsort(const KeepFile& file, int32_t imode, const SortQuestions&
   initialblocks();
   clc.wavelength = 1.5418f;
 
-  ReadStream source(file.text);
+  // The classic reader takes a CR for a line end only before LF: a CR LF file cut after its
+  // last CR gets that LF, and reads as the CR LF file it is.
+  const std::string completed = file.text.ends_with('\r') ? std::string(file.text) + '\n' : std::string();
+  ReadStream source(completed.empty() ? file.text : std::string_view(completed));
   WriteSink target;
   io::attach(1, source.stream(), "input");
   io::attach(2, target.stream(), "output");

@@ -2,6 +2,7 @@
 // Every fault of a job ends as one line `fragsort: file[:line]: what` and status 1.
 #include "cli/commandline.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "check/cutshort.hpp"
 #include "check/inputcheck.hpp"
 #include "cli/classicfile.hpp"
 #include "cli/inputfile.hpp"
@@ -70,11 +72,18 @@ SortedFile keepchecked(const KeepFile& file, const Options& options) {
   return sorted;
 }
 
-SortedFile sortchecked(const KeepFile& file, const Options& options) {
+SortedFile sortinformat(const KeepFile& file, const Options& options) {
   if (!options.classic) return keepchecked(file, options);
   const SilentConsole silent;
   SortedFile sorted = classicsort(file, startmode(options.starts), startquestions(options.starts));
   for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
+  return sorted;
+}
+
+// What the file itself gives cause to warn of comes before what the sort found.
+SortedFile sortchecked(const KeepFile& file, const Options& options) {
+  SortedFile sorted = sortinformat(file, options);
+  if (auto warning = cutshortwarning(file)) sorted.warnings.insert(sorted.warnings.begin(), std::move(*warning));
   return sorted;
 }
 
@@ -207,20 +216,23 @@ void runjob(const Job& job, const Options& options) {
   std::cerr << std::flush;
 }
 
+// How a job ended: --check tells a file it could not judge from one that is not sorted.
+enum class Outcome { done, notsorted, failed };
+
 void fail(const std::string& file, const InputError& error) {
   std::cerr << "fragsort: " << file;
   if (error.line > 0) std::cerr << ':' << error.line;
   std::cerr << ": " << error.what() << '\n' << std::flush;
 }
 
-// Runs one job; false when it failed, with its message written.
-bool tryjob(const Job& job, const Options& options) {
+// Runs one job; when it failed, with its message written.
+Outcome tryjob(const Job& job, const Options& options) {
   const std::string input = shownname(job.input, false);
   try {
     runjob(job, options);
-    return true;
+    return Outcome::done;
   } catch (const NotSorted&) {
-    return false;
+    return Outcome::notsorted;
   } catch (const FileFault& fault) {
     fail(fault.file, fault.error);
   } catch (const InputError& error) {
@@ -228,7 +240,17 @@ bool tryjob(const Job& job, const Options& options) {
   } catch (const std::bad_alloc&) {
     fail(input, InputError(0, "out of memory"));
   }
-  return false;
+  return Outcome::failed;
+}
+
+// As cmp does: 1 for a difference, 2 for trouble; without --check every failure is 1.
+int exitstatus(Outcome worst, const Options& options) {
+  switch (worst) {
+    case Outcome::done: return 0;
+    case Outcome::notsorted: return 1;
+    case Outcome::failed: return options.check ? 2 : 1;
+  }
+  return 1;
 }
 
 std::vector<Job> jobsof(const Options& options) {
@@ -246,7 +268,7 @@ int commandline(int argc, const char* const* argv) {
   auto parsed = parseoptions(argc, argv, std::cout, std::cerr);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& options = std::get<Options>(parsed);
-  bool allgood = true;
-  for (const Job& job : jobsof(options)) allgood = tryjob(job, options) && allgood;
-  return allgood ? 0 : 1;
+  Outcome worst = Outcome::done;
+  for (const Job& job : jobsof(options)) worst = std::max(worst, tryjob(job, options));
+  return exitstatus(worst, options);
 }

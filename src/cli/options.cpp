@@ -22,7 +22,7 @@ constexpr const char* kFooter =
     "  fragsort -o sorted.res --svg sorted.svg structure.res\n"
     "\n"
     "Exit status: 0 on success, 1 when a file is refused or cannot be read, written or sorted,\n"
-    "2 on a usage error.";
+    "2 on a usage error; with --check 0 sorted, 1 not sorted, 2 when it cannot tell.";
 
 // An empty name would match no atom and only give a warning; it is a slip of the command.
 std::string nameless(const std::string& name) {
@@ -51,7 +51,7 @@ void describe(CLI::App& app, Options& options) {
       ->check(CLI::IsMember({"size", "input"}));
   app.add_flag("--check", options.check,
                "Write nothing; status 0 when INPUT is in sorted order already (sorting would change "
-               "no byte), 1 when it is not");
+               "no byte), 1 when it is not, 2 when it cannot tell");
   app.add_flag("--json", options.json, "Write the report as one JSON object a line, for programs");
   app.add_flag("--no-symmetry", options.nosymmetry,
                "Bonds only between the atoms as listed, not to the copies SYMM and LATT make");

@@ -107,7 +107,7 @@ std::string report(const std::string& input, const std::string& ending, const So
     text += "  " + plural(sorted.summary.leftover, "atom") + " left without a fragment (the last 25 or fewer)\n";
     if (list) text += atomlist(0);
   }
-  for (const std::string& warning : sorted.warnings) text += "warning: " + warning + "\n";
+  for (const std::string& warning : sorted.warnings) text += "fragsort: " + input + ": warning: " + warning + "\n";
   text += ending + "\n";
   return text;
 }

@@ -26,7 +26,7 @@ inline constexpr int32_t kNoSetter = -1;
 struct KeepLine {
   size_t begin = 0;      // where its text starts in the file
   size_t length = 0;     // its text, without the line end
-  size_t endlength = 0;  // 2 for CR LF, 1 for LF, 0 for a last line without an end
+  size_t endlength = 0;  // 2 for CR LF, 1 for LF or a CR that ends the text, 0 for none
   LineKind kind = LineKind::other;
   std::array<char, 4> key{' ', ' ', ' ', ' '};  // the first four characters, upper-cased
   int32_t record = 0;     // the line that starts its record (itself unless a continuation)

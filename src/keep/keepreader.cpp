@@ -29,7 +29,9 @@ void splitlines(KeepFile& file) {
     KeepLine line;
     line.begin = at;
     if (newline == std::string_view::npos) {
-      line.length = text.size() - at;
+      // A last line cut after the CR of its CR LF ends in that CR.
+      line.endlength = text.back() == '\r' ? 1 : 0;
+      line.length = text.size() - at - line.endlength;
       at = text.size();
     } else {
       const bool crlf = newline > at && text[newline - 1] == '\r';
@@ -39,7 +41,7 @@ void splitlines(KeepFile& file) {
     }
     file.lines.push_back(line);
   }
-  file.finalend = text.empty() || text.back() == '\n';
+  file.finalend = text.empty() || text.back() == '\n' || text.back() == '\r';
   if (!file.lines.empty() && file.lines.front().endlength == 2) file.lineend = "\r\n";
 }
 

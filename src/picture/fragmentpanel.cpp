@@ -22,6 +22,10 @@ namespace {
 
 constexpr float kDetailedScale = 40.0f;  // px per Å: a C-C bond is 60 px
 constexpr float kSimpleScale = 14.0f;
+// A drawing too wide for its place shrinks, but not below this, in a few tries.
+constexpr float kSmallestScale = 4.0f;
+constexpr int32_t kShrinkTries = 3;
+constexpr float kSpare = 1.0f;  // px aimed under the width, against rounding
 // Å between an atom and its nearest neighbour in a flat organic fragment, about; and how far
 // a crowded drawing may be enlarged towards it.
 constexpr float kFlatSpacing = 1.3f;
@@ -33,8 +37,6 @@ constexpr float kBoldWidening = 1.1f;
 constexpr float kCaptionHeight = 44.0f;
 constexpr float kLabelSize = 11.0f;
 constexpr float kHydrogenLabelSize = 8.5f;
-constexpr float kPlaceSize = 8.0f;
-constexpr float kPlaceRise = 4.0f;
 // Marks: hydrogens small, the others a little larger for larger atoms.
 constexpr float kHydrogenRadius = 4.5f;
 constexpr float kRadiusBase = 4.0f;
@@ -161,27 +163,17 @@ void numberplaces(Panel& panel, const SortedStructure& structure, const std::vec
 
 void placelabels(Panel& panel, const SortedStructure& structure, const Bonding& bonding,
                  const std::vector<int32_t>& members) {
-  std::vector<Point> partners;
-  panel.labels.reserve(members.size());
+  std::vector<LabelledAtom> atoms(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    partners.clear();
+    const StructureAtom& atom = atomof(structure, members[i]);
+    atoms[i] = {panel.at[i], panel.radius[i], labeltext(panel, atom, i), {}, atom.hydrogen};
     for (const int32_t partner : bonding.partners(members[i])) {
       if (bonding.fragmentof(partner) != panel.fragment) continue;
-      partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
+      atoms[i].partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
     }
-    const float size = atomof(structure, members[i]).hydrogen ? kHydrogenLabelSize : kLabelSize;
-    panel.labels.push_back(placelabel(panel.at[i], panel.radius[i], partners, size));
   }
-}
-
-std::string placetext(int32_t place) { return place > 0 ? std::to_string(place) : std::string(); }
-
-void addlabel(Box& box, const LabelPlace& label, const std::string& text, int32_t place, float size) {
-  const float width = textwidth(text, size) + textwidth(placetext(place), kPlaceSize);
-  const float left = label.anchor == "start" ? label.at.x
-                     : label.anchor == "end" ? label.at.x - width
-                                             : label.at.x - width / 2;
-  box.add(left, label.at.y - size - kPlaceRise, left + width, label.at.y + size / 4);
+  panel.labels = placelabels(atoms);
+  panel.leftout = std::count(panel.labels.begin(), panel.labels.end(), std::nullopt);
 }
 
 Box contentbox(const Panel& panel, const SortedStructure& structure, const std::vector<int32_t>& members) {
@@ -189,9 +181,9 @@ Box contentbox(const Panel& panel, const SortedStructure& structure, const std::
   for (size_t i = 0; i < members.size(); ++i) {
     const float reach = panel.radius[i] + kHeldMargin;
     box.add(panel.at[i].x - reach, panel.at[i].y - reach, panel.at[i].x + reach, panel.at[i].y + reach);
-    if (panel.labels.empty()) continue;
-    const StructureAtom& atom = atomof(structure, members[i]);
-    addlabel(box, panel.labels[i], atom.label, panel.place[i], atom.hydrogen ? kHydrogenLabelSize : kLabelSize);
+    if (panel.labels.empty() || !panel.labels[i]) continue;
+    const Rect label = labelbox(*panel.labels[i], labeltext(panel, atomof(structure, members[i]), i));
+    box.add(label.left, label.top, label.right, label.bottom);
   }
   return box;
 }
@@ -208,7 +200,24 @@ void fit(Panel& panel, const Box& box) {
   const float dx = kPadding + (panel.extent.width - 2 * kPadding - contentwidth) / 2 - box.left;
   const float dy = kPadding + kCaptionHeight - box.top;
   for (Point& p : panel.at) p.x += dx, p.y += dy;
-  for (LabelPlace& label : panel.labels) label.at.x += dx, label.at.y += dy;
+  for (std::optional<LabelPlace>& label : panel.labels) {
+    if (label) label->at.x += dx, label->at.y += dy;
+  }
+}
+
+// The drawing at `scale` px per Å, from positions in Å: the marks, the labels, the panel's size.
+void drawatscale(Panel& panel, const SortedStructure& structure, const Bonding& bonding, const std::vector<Point>& flat,
+                 float scale) {
+  const auto& members = bonding.members(panel.fragment);
+  for (size_t i = 0; i < flat.size(); ++i) panel.at[i] = {flat[i].x * scale, flat[i].y * scale};
+  if (!panel.simplified) placelabels(panel, structure, bonding, members);
+  fit(panel, contentbox(panel, structure, members));
+}
+
+float xspan(const std::vector<Point>& points) {
+  const auto [left, right] =
+      std::minmax_element(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  return right->x - left->x;
 }
 
 void point(SvgOut& svg, std::string_view x, std::string_view y, Point p, Place corner) {
@@ -338,10 +347,11 @@ void drawlabels(SvgOut& svg, const SortedStructure& structure, const Bonding& bo
   const auto& members = bonding.members(panel.fragment);
   svg << "<g class=\"labels\">\n";
   for (size_t i = 0; i < panel.labels.size(); ++i) {
+    if (!panel.labels[i]) continue;
     const StructureAtom& atom = atomof(structure, members[i]);
     svg << "<text";
-    point(svg, "x", "y", panel.labels[i].at, corner);
-    const std::string_view classes = labelclass(atom.hydrogen, panel.labels[i].anchor);
+    point(svg, "x", "y", panel.labels[i]->at, corner);
+    const std::string_view classes = labelclass(atom.hydrogen, panel.labels[i]->anchor);
     if (!classes.empty()) svg << " class=\"" << classes << '"';
     svg << '>';
     svg.escaped(atom.label);
@@ -357,7 +367,12 @@ void drawlabels(SvgOut& svg, const SortedStructure& structure, const Bonding& bo
 
 }  // namespace
 
-Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled) {
+LabelText labeltext(const Panel& panel, const StructureAtom& atom, size_t i) {
+  return {atom.label, panel.place[i], atom.hydrogen ? kHydrogenLabelSize : kLabelSize};
+}
+
+Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
+                float widest) {
   Panel panel;
   panel.fragment = fragment;
   const auto& members = bonding.members(fragment);
@@ -381,14 +396,22 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
     panel.radius.push_back(markradius(atomof(structure, atom), panel.element.back(), panel.simplified));
     depth.push_back(flat.depth);
   }
-  const float scale = scaleof(panel, structure, members);
-  for (Point& p : panel.at) p.x *= scale, p.y *= scale;
   panel.backtofront.resize(members.size());
   for (size_t i = 0; i < members.size(); ++i) panel.backtofront[i] = static_cast<int32_t>(i);
   std::stable_sort(panel.backtofront.begin(), panel.backtofront.end(),
                    [&](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
-  if (!panel.simplified) placelabels(panel, structure, bonding, members);
-  fit(panel, contentbox(panel, structure, members));
+  const std::vector<Point> flat = panel.at;
+  float scale = scaleof(panel, structure, members);
+  drawatscale(panel, structure, bonding, flat, scale);
+  // The labels and the caption keep their size: the drawing alone shrinks, so a second try
+  // (or a third, as labels move) brings it under `widest`.
+  for (int32_t tries = 0; tries < kShrinkTries && panel.extent.width > widest; ++tries) {
+    const float span = xspan(panel.at);
+    const float room = widest - kSpare - (panel.extent.width - span);
+    if (!(span > 0.0f) || !(room > 0.0f)) break;
+    scale = std::max(scale * room / span, kSmallestScale);
+    drawatscale(panel, structure, bonding, flat, scale);
+  }
   return panel;
 }
 

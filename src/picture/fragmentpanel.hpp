@@ -2,7 +2,9 @@
 // size), so that the panels can be laid out, then drawn at its place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,20 @@ struct Panel {
   std::vector<float> radius;
   std::vector<int32_t> element;      // its number, for the element's colour
   std::vector<int32_t> place;        // written place among the non-hydrogen atoms from 1; 0: hydrogen
-  std::vector<LabelPlace> labels;    // none in a simplified panel
+  std::vector<std::optional<LabelPlace>> labels;  // none in a simplified panel; a label left out
+  size_t leftout = 0;                             // labels left out where atoms crowd
   std::vector<int32_t> backtofront;  // members, the farthest from the viewer first
   int32_t places = 0;                // non-hydrogen atoms
   Extent extent;
 };
 
-// Fragments of more than `mostlabelled` atoms get a simplified panel.
-Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled);
+// Fragments of more than `mostlabelled` atoms get a simplified panel. A drawing wider than
+// `widest` is drawn smaller, down to a least scale.
+Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
+                float widest);
+
+// The label of member `i`, `atom`, as the panel writes it.
+LabelText labeltext(const Panel& panel, const StructureAtom& atom, size_t i);
 
 // The panel with its top left corner at `corner`.
 void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel, Place corner);

@@ -1,10 +1,17 @@
-// Eight directions are tried in a fixed order of preference; the one farthest in angle from
-// every bond wins, so a terminal atom's label stands opposite its bond.
+// Eight directions are tried, those farthest in angle from every bond first (a fixed order
+// of preference breaks ties), so a terminal atom's label stands opposite its bond; the first
+// that covers no label placed before wins. Labels are placed in written order, heavy atoms
+// first, so where atoms crowd the later hydrogens give way.
 #include "picture/labelplace.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+
+#include "picture/svgtext.hpp"
 
 namespace {
 
@@ -14,15 +21,20 @@ constexpr std::array<Point, 8> kDirections{
     Point{1, 0},  Point{kDiagonal, -kDiagonal}, Point{0, -1}, Point{-kDiagonal, -kDiagonal},
     Point{-1, 0}, Point{-kDiagonal, kDiagonal}, Point{0, 1},  Point{kDiagonal, kDiagonal}};
 constexpr float kClearance = 2.0f;
+// Where the sides next to the atom are taken, a label may stand farther out: this many text
+// sizes more, a ring at a time.
+constexpr std::array<float, 3> kFartherOut{0.0f, 1.2f, 2.4f};
 // A direction leans to a side when its component that way exceeds this.
 constexpr float kLean = 0.3f;
 // Where the baseline stands, in text sizes below the anchor, for text centred on it.
 constexpr float kHalfHeight = 0.35f;
 constexpr float kFullHeight = 0.8f;
 
-// By direction: how close it comes to the nearest bond, as the largest cosine of the angles
-// between it and the bonds.
-std::array<float, kDirections.size()> crowding(Point atom, std::span<const Point> partners) {
+using Directions = std::array<size_t, kDirections.size()>;
+
+// The directions, the one that comes least close to a bond (by the largest cosine of the
+// angles between it and the bonds) first.
+Directions bypreference(Point atom, std::span<const Point> partners) {
   std::array<float, kDirections.size()> closest;
   closest.fill(-2.0f);
   for (const Point& partner : partners) {
@@ -34,23 +46,81 @@ std::array<float, kDirections.size()> crowding(Point atom, std::span<const Point
       closest[d] = std::max(closest[d], ux * kDirections[d].x + uy * kDirections[d].y);
     }
   }
-  return closest;
+  Directions order;
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return closest[a] < closest[b]; });
+  return order;
+}
+
+LabelPlace towards(const LabelledAtom& atom, Point direction, float farther) {
+  const float reach = atom.radius + kClearance + farther * atom.label.size;
+  LabelPlace place;
+  place.at = {atom.at.x + direction.x * reach, atom.at.y + direction.y * reach};
+  place.anchor = direction.x > kLean ? "start" : direction.x < -kLean ? "end" : "middle";
+  if (direction.y > kLean) {
+    place.at.y += atom.label.size * kFullHeight;
+  } else if (direction.y >= -kLean) {
+    place.at.y += atom.label.size * kHalfHeight;
+  }
+  return place;
+}
+
+Rect markbox(const LabelledAtom& atom) {
+  return {atom.at.x - atom.radius, atom.at.y - atom.radius, atom.at.x + atom.radius, atom.at.y + atom.radius};
+}
+
+struct Taken {
+  std::vector<Rect> labels;
+  std::vector<Rect> marks;  // by atom
+};
+
+bool coversany(const Rect& box, const std::vector<Rect>& boxes, size_t except = SIZE_MAX) {
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (i != except && box.overlaps(boxes[i])) return true;
+  }
+  return false;
+}
+
+// The most preferred side whose label covers no label, and in the first round no other atom;
+// the nearest ring of places first.
+std::optional<LabelPlace> freeside(std::span<const LabelledAtom> atoms, size_t i, const Taken& taken) {
+  const Directions order = bypreference(atoms[i].at, atoms[i].partners);
+  for (const float farther : kFartherOut) {
+    for (const bool sparemarks : {true, false}) {
+      for (const size_t d : order) {
+        const LabelPlace place = towards(atoms[i], kDirections[d], farther);
+        const Rect box = labelbox(place, atoms[i].label);
+        if (coversany(box, taken.labels) || (sparemarks && coversany(box, taken.marks, i))) continue;
+        return place;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-LabelPlace placelabel(Point atom, float radius, std::span<const Point> partners, float size) {
-  const auto closest = crowding(atom, partners);
-  const Point best =
-      kDirections[static_cast<size_t>(std::min_element(closest.begin(), closest.end()) - closest.begin())];
-  const float reach = radius + kClearance;
-  LabelPlace place;
-  place.at = {atom.x + best.x * reach, atom.y + best.y * reach};
-  place.anchor = best.x > kLean ? "start" : best.x < -kLean ? "end" : "middle";
-  if (best.y > kLean) {
-    place.at.y += size * kFullHeight;
-  } else if (best.y >= -kLean) {
-    place.at.y += size * kHalfHeight;
+Rect labelbox(const LabelPlace& label, const LabelText& text) {
+  const float width = textwidth(text.text, text.size) +
+                      (text.place > 0 ? textwidth(std::to_string(text.place), kPlaceSize) : 0.0f);
+  const float left = label.anchor == "start" ? label.at.x
+                     : label.anchor == "end" ? label.at.x - width
+                                             : label.at.x - width / 2;
+  const float rise = text.place > 0 ? kPlaceRise : 0.0f;
+  return {left, label.at.y - text.size - rise, left + width, label.at.y + text.size / 4};
+}
+
+std::vector<std::optional<LabelPlace>> placelabels(std::span<const LabelledAtom> atoms) {
+  Taken taken;
+  taken.marks.reserve(atoms.size());
+  for (const LabelledAtom& atom : atoms) taken.marks.push_back(markbox(atom));
+  std::vector<std::optional<LabelPlace>> places(atoms.size());
+  for (const bool hydrogens : {false, true}) {
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      if (atoms[i].hydrogen != hydrogens) continue;
+      places[i] = freeside(atoms, i, taken);
+      if (places[i]) taken.labels.push_back(labelbox(*places[i], atoms[i].label));
+    }
   }
-  return place;
+  return places;
 }

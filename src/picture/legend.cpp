@@ -152,6 +152,9 @@ Legend planlegend(const SortedStructure& structure, const std::vector<Panel>& pa
   legend.summary = plural(structure.atoms.size(), "atom") + " \xC2\xB7 " + plural(structure.bonds.size(), "bond") +
                    " \xC2\xB7 " + plural(panels.size(), "fragment") +
                    ", in the order written: left to right, top to bottom";
+  size_t leftout = 0;
+  for (const Panel& panel : panels) leftout += panel.leftout;
+  if (leftout > 0) legend.summary += "; " + plural(leftout, "label") + " left out where atoms crowd";
   legend.items = itemsof(structure, panels, elements, mostlabelled);
   const float textwide =
       std::max(textwidth(legend.title, kTitleSize) * kBoldWidening, textwidth(legend.summary, kTextSize));

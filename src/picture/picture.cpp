@@ -8,14 +8,13 @@
 #include "picture/elementcolours.hpp"
 #include "picture/fragmentpanel.hpp"
 #include "picture/legend.hpp"
+#include "picture/panelgrid.hpp"
 #include "picture/panellayout.hpp"
 #include "picture/svgtext.hpp"
 
 namespace {
 
 constexpr float kMargin = 16.0f;
-constexpr float kGap = 14.0f;
-constexpr float kRowWidth = 1200.0f;
 constexpr float kLeastLegendWidth = 600.0f;
 
 // The marks are styled by the group they stand in, so that each needs no attributes of its own.
@@ -72,20 +71,14 @@ void appendhead(SvgOut& svg, float width, float height, const std::string& title
 void drawpicture(const SortedStructure& structure, const PictureOptions& options,
                  const std::function<void(std::string_view)>& sink) {
   const Bonding bonding(structure);
-  std::vector<Panel> panels;
-  std::vector<Extent> extents;
-  for (size_t f = 0; f < structure.fragments.size(); ++f) {
-    panels.push_back(planpanel(structure, bonding, static_cast<int32_t>(f), options.mostlabelled));
-    extents.push_back(panels.back().extent);
-  }
-  float rowwidth = kRowWidth;
-  for (const Extent& extent : extents) rowwidth = std::max(rowwidth, extent.width);
-  const Layout layout = flowlayout(extents, rowwidth, kGap);
+  const PanelGrid grid = panelgrid(structure, bonding, options.mostlabelled);
+  const std::vector<Panel>& panels = grid.panels;
+  const Layout& layout = grid.layout;
   const float legendwidth = std::max(kLeastLegendWidth, layout.extent.width);
   const std::vector<int32_t> elements = elementsof(structure);
   const Legend legend = planlegend(structure, panels, elements, options.title, options.mostlabelled, legendwidth);
   const float width = std::max(layout.extent.width, legend.extent.width) + 2 * kMargin;
-  const float height = kMargin + legend.extent.height + kGap + layout.extent.height + kMargin;
+  const float height = kMargin + legend.extent.height + kPanelGap + layout.extent.height + kMargin;
 
   SvgOut svg(sink);
   appendhead(svg, width, height, legend.title);
@@ -93,7 +86,7 @@ void drawpicture(const SortedStructure& structure, const PictureOptions& options
   appendlegenddefinitions(svg);
   svg << "<rect class=\"background\" width=\"100%\" height=\"100%\" fill=\"#f2f2f2\"/>\n";
   drawlegend(svg, legend, {kMargin, kMargin});
-  const float top = kMargin + legend.extent.height + kGap;
+  const float top = kMargin + legend.extent.height + kPanelGap;
   for (size_t p = 0; p < panels.size(); ++p) {
     drawpanel(svg, structure, bonding, panels[p], {kMargin + layout.places[p].x, top + layout.places[p].y});
   }

@@ -11,6 +11,11 @@ fs::path samplefolder() {
   return fs::path(FRAGSORT_TESTDATA).parent_path().parent_path().parent_path() / "shared" / "corpus";
 }
 
+std::string missingsample(const fs::path& sample) {
+  if (!fs::is_directory(samplefolder())) return "no sample corpus at " + samplefolder().lexically_normal().string();
+  return "no sample " + sample.string();
+}
+
 std::vector<std::string> samplefiles() {
   std::vector<std::string> names;
   std::error_code absent;

@@ -14,6 +14,10 @@ inline constexpr const char* kNoSamples = "no-samples";
 
 std::filesystem::path samplefolder();
 
+// Why a test of `sample` (a file of the folder, or the folder) is skipped; the same words for
+// every test when the whole folder is missing, so that the skips add up to one reason.
+std::string missingsample(const std::filesystem::path& sample);
+
 // The .res and .ins files of the folder by name, sorted; kNoSamples alone when there are none.
 std::vector<std::string> samplefiles();
 
