@@ -1,6 +1,7 @@
 // The refinement model kept where the file's layout decides it: a SAME in the head over the
-// first atoms, a rigid group beside a free atom, residues that hold no atom. Each fixture
-// sorts to exact bytes, again to the same bytes, and alike from its units shuffled.
+// first atoms, a rigid group beside a free atom, residues that hold no atom, class residues
+// opened by a disorder block. Each fixture sorts to exact bytes, again to the same bytes, and
+// alike from its units shuffled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +61,10 @@ TEST_P(ModelKept, ShuffledUnitsSortAlike) {
 // headsame: `SAME_BF4 B1 > F4` governs CL1 C1 N1 N2 C2, which stay first in their order.
 // rigidgroup: the water O10 before `AFIX 66` is its own fragment, written after the complex.
 // emptyresidues: `RESI BF4 1` and `RESI SOL 9` hold no atom and are still declared.
-INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept, ::testing::Values("headsame", "rigidgroup", "emptyresidues"));
+// classresidues: `RESI CCF3 6`, opened by its PART 2 block among number-first residues, is
+// written whole behind the atom it hangs on, its PART 1 block first.
+INSTANTIATE_TEST_SUITE_P(Fixtures, ModelKept,
+                         ::testing::Values("headsame", "rigidgroup", "emptyresidues", "classresidues"));
 
 TEST(ModelKept, TheFiguresDescribeTheRigidGroupAsWritten) {
   const KeepResult kept = keepsort(readfile(kFixtures / "rigidgroup.res"));
@@ -69,6 +73,25 @@ TEST(ModelKept, TheFiguresDescribeTheRigidGroupAsWritten) {
   ASSERT_EQ(kept.structure.held.size(), 1u);
   EXPECT_EQ(kept.structure.held[0].what, "AFIX 66");
   EXPECT_EQ(kept.structure.held[0].atoms.size(), 6u);
+}
+
+// A class restraint whose range names other atoms in other residues holds each residue's atoms;
+// the report gives one line for the residues where it holds alike.
+TEST(ModelKept, AClassRangeHeldAlikeInSeveralResiduesIsReportedOnce) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "classresidues.res"));
+  const RunResult run = runcommand(scratch, {"-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(run.errors,
+            "in.res: 23 atoms read\n"
+            "  fragment 1: 9 atoms, sorted from C1_1\n"
+            "  fragment 2: 7 atoms, sorted from C4_2\n"
+            "  fragment 3: 7 atoms, sorted from C4_3\n"
+            "  held in input order: line 7 (SIMU_CCF3), 3 atoms\n"
+            "  held in input order: line 7 (SIMU_CCF3), 4 atoms in each of 2 residues\n"
+            "written to out.res\n");
+  EXPECT_EQ(scratch.get("out.res"), readfile(kFixtures / "classresidues.sorted.res"));
 }
 
 }  // namespace
