@@ -36,7 +36,8 @@ SharedSites sharedsites(const OrderModel& model) {
   SharedSites result;
   result.siteof.assign(count, -1);
   result.minorinpart.assign(count, 0);
-  for (auto& [root, atoms] : members) {
+  for (auto& member : members) {
+    std::vector<int32_t>& atoms = member.second;
     std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; });
     for (size_t i = 0; i < atoms.size(); ++i) {
       const auto a = static_cast<size_t>(atoms[i]);

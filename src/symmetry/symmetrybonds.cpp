@@ -250,7 +250,8 @@ void BondCollector::searchimages() {
     if (gridded_[a] != 0) bycell.emplace_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]), static_cast<int32_t>(a));
   }
   std::sort(bycell.begin(), bycell.end());
-  for (const auto& [cell, i] : bycell) {
+  for (const std::pair<int64_t, int32_t>& searched : bycell) {
+    const int32_t i = searched.second;
     const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
