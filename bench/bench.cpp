@@ -263,13 +263,28 @@ bool allsame(const std::vector<std::vector<Measured>>& all) {
   });
 }
 
+// The generated structure of the shape named, as a result file at `path`.
+bool writestructure(const std::string& shape, int32_t atoms, const std::string& path) {
+  const auto found = std::find_if(kShapes.begin(), kShapes.end(), [&](const Shape& s) { return shape == s.name; });
+  if (found == kShapes.end()) {
+    std::fprintf(stderr, "no shape %s\n", shape.c_str());
+    return false;
+  }
+  const std::string text = resultfile(shape + " " + std::to_string(atoms), found->make(atoms));
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return file != nullptr && std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
 // Optional arguments pick one shape and one size, for a closer look at a single row; a size
-// beyond the program's limit picks the in-process rows alone.
+// beyond the program's limit picks the in-process rows alone. `write SHAPE ATOMS FILE` writes
+// one generated structure, for a profiler's run of the program.
 int main(int argc, char** argv) {
   keepfreedmemory();  // as the program's own process does
   const std::string onlyshape = argc > 1 ? argv[1] : "";
+  if (onlyshape == "write" && argc == 5) return writestructure(argv[2], std::stoi(argv[3]), argv[4]) ? 0 : 1;
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   if (onlyshape == "commandline") return benchcommandline() ? 0 : 1;
   if (onlyshape == "symmetry") return benchsymmetry() ? 0 : 1;
