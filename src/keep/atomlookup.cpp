@@ -19,6 +19,7 @@ std::string lookupkey(std::string_view upper, int32_t residue) {
 }  // namespace
 
 AtomLookup::AtomLookup(const KeepFile& file) {
+  atoms_.reserve(file.atoms.size());
   for (size_t i = 0; i < file.atoms.size(); ++i) {
     const KeepAtom& atom = file.atoms[i];
     atoms_.emplace(lookupkey(atom.key, atom.residue), static_cast<int32_t>(i));

@@ -81,18 +81,34 @@ bool coversany(const Rect& box, const std::vector<Rect>& boxes, size_t except = 
   return false;
 }
 
+float labelwidth(const LabelText& text) {
+  return textwidth(text.text, text.size) + (text.place > 0 ? textwidth(std::to_string(text.place), kPlaceSize) : 0.0f);
+}
+
+Rect boxofwidth(const LabelPlace& label, const LabelText& text, float width) {
+  const float left = label.anchor == "start" ? label.at.x
+                     : label.anchor == "end" ? label.at.x - width
+                                             : label.at.x - width / 2;
+  const float rise = text.place > 0 ? kPlaceRise : 0.0f;
+  return {left, label.at.y - text.size - rise, left + width, label.at.y + text.size / 4};
+}
+
 // The most preferred side whose label covers no label, and in the first round no other atom;
 // the nearest ring of places first.
 std::optional<LabelPlace> freeside(std::span<const LabelledAtom> atoms, size_t i, const Taken& taken) {
   const Directions order = bypreference(atoms[i].at, atoms[i].partners);
+  const float width = labelwidth(atoms[i].label);
+  std::array<LabelPlace, kDirections.size()> places;
+  std::array<bool, kDirections.size()> free{};  // of labels
   for (const float farther : kFartherOut) {
-    for (const bool sparemarks : {true, false}) {
-      for (const size_t d : order) {
-        const LabelPlace place = towards(atoms[i], kDirections[d], farther);
-        const Rect box = labelbox(place, atoms[i].label);
-        if (coversany(box, taken.labels) || (sparemarks && coversany(box, taken.marks, i))) continue;
-        return place;
-      }
+    for (size_t k = 0; k < order.size(); ++k) {
+      places[k] = towards(atoms[i], kDirections[order[k]], farther);
+      const Rect box = boxofwidth(places[k], atoms[i].label, width);
+      free[k] = !coversany(box, taken.labels);
+      if (free[k] && !coversany(box, taken.marks, i)) return places[k];
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (free[k]) return places[k];
     }
   }
   return std::nullopt;
@@ -100,15 +116,7 @@ std::optional<LabelPlace> freeside(std::span<const LabelledAtom> atoms, size_t i
 
 }  // namespace
 
-Rect labelbox(const LabelPlace& label, const LabelText& text) {
-  const float width = textwidth(text.text, text.size) +
-                      (text.place > 0 ? textwidth(std::to_string(text.place), kPlaceSize) : 0.0f);
-  const float left = label.anchor == "start" ? label.at.x
-                     : label.anchor == "end" ? label.at.x - width
-                                             : label.at.x - width / 2;
-  const float rise = text.place > 0 ? kPlaceRise : 0.0f;
-  return {left, label.at.y - text.size - rise, left + width, label.at.y + text.size / 4};
-}
+Rect labelbox(const LabelPlace& label, const LabelText& text) { return boxofwidth(label, text, labelwidth(text)); }
 
 std::vector<std::optional<LabelPlace>> placelabels(std::span<const LabelledAtom> atoms) {
   Taken taken;

@@ -184,26 +184,37 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
   rings_ = sortedunique(std::move(rings_), static_cast<size_t>(graph.size()));
   atomstart_ = graph.start;
   partner_ = graph.partner;
-  // Each ring is listed at each of its bonds, the rings of each size in turn.
+  listatbonds();
+}
+
+// Each ring is listed at each of its bonds, the rings of each size in turn, so that a look-up
+// meets the smallest first.
+void SmallRings::listatbonds() {
+  std::array<int32_t, kLargest + 2> firstofsize{};
+  for (const Ring& found : rings_) ++firstofsize[static_cast<size_t>(found.size) + 1];
+  for (size_t size = 1; size < firstofsize.size(); ++size) firstofsize[size] += firstofsize[size - 1];
+  std::vector<int32_t> bysize(rings_.size());
+  for (int32_t r = 0; r < count(); ++r) bysize[static_cast<size_t>(firstofsize[static_cast<size_t>(ring(r).size())]++)] = r;
+  // Each ring's bonds, ring by ring in that order: -1 where two atoms are not bonded.
+  std::vector<int32_t> bonds;
   std::vector<int32_t> counts(partner_.size(), 0);
-  auto eachbond = [&](auto visit) {
-    for (int32_t size = 3; size <= kLargest; ++size) {
-      for (int32_t r = 0; r < count(); ++r) {
-        const std::span<const int32_t> atoms = ring(r);
-        if (static_cast<int32_t>(atoms.size()) != size) continue;
-        for (size_t i = 0; i < atoms.size(); ++i) {
-          const int32_t e = bondof(atoms[i], atoms[(i + 1) % atoms.size()]);
-          if (e >= 0) visit(static_cast<size_t>(e), r);
-        }
-      }
+  for (const int32_t r : bysize) {
+    const std::span<const int32_t> atoms = ring(r);
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      bonds.push_back(bondof(atoms[i], atoms[(i + 1) % atoms.size()]));
+      if (bonds.back() >= 0) ++counts[static_cast<size_t>(bonds.back())];
     }
-  };
-  eachbond([&](size_t e, int32_t) { ++counts[e]; });
+  }
   start_.assign(counts.size() + 1, 0);
   for (size_t e = 0; e < counts.size(); ++e) start_[e + 1] = start_[e] + counts[e];
   ofbond_.resize(static_cast<size_t>(start_.back()));
   std::vector<int32_t> next(start_.begin(), start_.end() - 1);
-  eachbond([&](size_t e, int32_t r) { ofbond_[static_cast<size_t>(next[e]++)] = r; });
+  size_t at = 0;
+  for (const int32_t r : bysize) {
+    for (size_t i = 0; i < ring(r).size(); ++i, ++at) {
+      if (bonds[at] >= 0) ofbond_[static_cast<size_t>(next[static_cast<size_t>(bonds[at])]++)] = r;
+    }
+  }
 }
 
 int32_t SmallRings::bondof(int32_t a, int32_t b) const {

@@ -38,6 +38,7 @@ class SmallRings {
     auto operator<=>(const Ring&) const = default;
   };
 
+  void listatbonds();
   // The entry of bond a-b in the graph's partners of the lower atom; -1 when not bonded.
   int32_t bondof(int32_t a, int32_t b) const;
 

@@ -10,6 +10,10 @@ namespace {
 
 // Cell numbers stay well inside 64 bits however fine the grid.
 constexpr double kMostCellsPerAxis = 1.0e6;
+// A cell table is an array by number while it holds at least one cell in this many, or when
+// the grid is this small whatever it holds.
+constexpr size_t kMostDenseOverEntries = 4;
+constexpr size_t kAlwaysDense = 4096;
 
 // The length of each row of the inverse of the upper triangular `frame`: how many grid
 // fractions one Å spans across each pair of axes.
@@ -25,7 +29,14 @@ std::array<double, 3> acrossperangstrom(const Frame& m) {
 
 }  // namespace
 
-void CellTable::reserve(size_t entries) {
+void CellTable::reserve(size_t entries, int64_t numbers) {
+  dense_ = numbers > 0 && numbers <= static_cast<int64_t>(std::max<size_t>(kMostDenseOverEntries * entries, kAlwaysDense));
+  if (dense_) {
+    cells_.clear();
+    values_.assign(static_cast<size_t>(numbers), -1);
+    used_ = 0;
+    return;
+  }
   const size_t size = std::bit_ceil(std::max<size_t>(2 * entries, 16));
   cells_.assign(size, -1);
   values_.assign(size, -1);
@@ -35,6 +46,14 @@ void CellTable::reserve(size_t entries) {
 }
 
 int32_t CellTable::add(int64_t cell, int32_t value) {
+  if (dense_) {
+    int32_t& held = values_[static_cast<size_t>(cell)];
+    if (held < 0) {
+      held = value;
+      ++used_;
+    }
+    return held;
+  }
   if (2 * (used_ + 1) > cells_.size()) {
     const std::vector<int64_t> cells = std::move(cells_);
     const std::vector<int32_t> values = std::move(values_);
@@ -78,7 +97,7 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
   std::vector<int64_t> cells = numbers;
   std::sort(cells.begin(), cells.end());
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-  held_.reserve(cells.size());
+  held_.reserve(cells.size(), cellcount());
   for (size_t c = 0; c < cells.size(); ++c) held_.add(cells[c], static_cast<int32_t>(c));
   cells = {};
   std::vector<int32_t> cellofimage(images.size());
@@ -109,7 +128,7 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
 // when periodic).
 void ImageGrid::markreached(const std::vector<GridImage>& targets) {
   CellTable seen;
-  seen.reserve(targets.size());
+  seen.reserve(targets.size(), cellcount());
   std::vector<std::array<int32_t, 3>> homes;
   for (const GridImage& target : targets) {
     const std::array<int32_t, 3> home = cellof(target.fraction);
@@ -127,7 +146,7 @@ void ImageGrid::markreached(const std::vector<GridImage>& targets) {
       offsets[k].push_back(d);
     }
   }
-  reached_.reserve(homes.size() * 4);
+  reached_.reserve(homes.size() * 4, cellcount());
   std::array<int32_t, 3> at{};
   auto along = [&](size_t k, int32_t home, int32_t d) {
     const int32_t to = home + d;

@@ -1,7 +1,7 @@
 // A grid over the images of the atoms, periodic with the lattice or bounded by the atoms' box,
 // so that an atom meets only the images near it, never all pairs of images. Only the cells
-// that hold images are kept, in a hash table: a structure that fills a thin slab or a corner
-// of a large cell costs no more than one that fills it.
+// that hold images are kept, in a hash table unless they fill most of the grid: a structure that
+// fills a thin slab or a corner of a large cell costs no more than one that fills it.
 #pragma once
 
 #include <algorithm>
@@ -25,12 +25,16 @@ struct GridImage {
   std::array<int32_t, 3> shift{0, 0, 0};
 };
 
-// Cells by their number, in open addressing: the number and a value per entry.
+// Cells by their number: a plain array by number when the numbers run below a few times the
+// entries (a structure that fills its grid), else open addressing, the number and a value per
+// entry (one that fills a thin slab or a corner of it).
 class CellTable {
  public:
-  void reserve(size_t entries);
+  // Room for `entries` cells whose numbers run from 0 below `numbers` (0: unknown).
+  void reserve(size_t entries, int64_t numbers = 0);
   // The value of `cell`, or -1.
   int32_t find(int64_t cell) const {
+    if (dense_) return values_[static_cast<size_t>(cell)];
     for (size_t at = slotof(cell);; at = (at + 1) & mask_) {
       if (cells_[at] == cell) return values_[at];
       if (cells_[at] < 0) return -1;
@@ -49,6 +53,7 @@ class CellTable {
   size_t mask_ = 0;
   int32_t shift_ = 64;
   size_t used_ = 0;
+  bool dense_ = false;
 };
 
 class ImageGrid {
@@ -86,6 +91,7 @@ class ImageGrid {
     for (size_t k = 0; k < 3; ++k) c[k] = static_cast<int32_t>(std::clamp(fraction[k] * cells_[k], 0.0, cells_[k] - 1.0));
     return c;
   }
+  int64_t cellcount() const { return static_cast<int64_t>(cells_[0]) * cells_[1] * cells_[2]; }
   int64_t cellnumber(const std::array<int32_t, 3>& c) const {
     return (static_cast<int64_t>(c[2]) * cells_[1] + c[1]) * cells_[0] + c[0];
   }
