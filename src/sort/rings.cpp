@@ -13,8 +13,6 @@
 namespace {
 
 constexpr size_t kMostSearched = 2048;
-// How many of the rings found last a new one is compared with before it is kept.
-constexpr size_t kRecent = 4;
 
 // Starting at the lowest atom, going on towards the lower of its two neighbours.
 void canonical(std::span<int32_t> ring) {
@@ -35,6 +33,39 @@ bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
     if (all) return true;
   }
   return false;
+}
+
+// Adds `ring` to `rings` unless it is there already, through `table`: indices into `rings` by
+// the ring's atoms, in open addressing, grown to twice the rings. Keeping each ring once as it
+// is found keeps the list as short as the rings are many, where most are found from each of
+// their bonds.
+template <class Ring>
+void addonce(std::vector<Ring>& rings, std::vector<int32_t>& table, const Ring& ring) {
+  auto slotof = [&](const Ring& r) {
+    uint64_t hash = static_cast<uint64_t>(r.size);
+    for (const int32_t a : r.atoms) hash = (hash ^ static_cast<uint32_t>(a)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<size_t>(hash >> 32) & (table.size() - 1);
+  };
+  auto place = [&](int32_t index) {
+    for (size_t at = slotof(rings[static_cast<size_t>(index)]);; at = (at + 1) & (table.size() - 1)) {
+      if (table[at] < 0) {
+        table[at] = index;
+        return;
+      }
+    }
+  };
+  if (2 * (rings.size() + 1) > table.size()) {
+    table.assign(std::max<size_t>(16, 2 * table.size()), -1);
+    for (size_t r = 0; r < rings.size(); ++r) place(static_cast<int32_t>(r));
+  }
+  for (size_t at = slotof(ring);; at = (at + 1) & (table.size() - 1)) {
+    if (table[at] < 0) {
+      table[at] = static_cast<int32_t>(rings.size());
+      rings.push_back(ring);
+      return;
+    }
+    if (rings[static_cast<size_t>(table[at])] == ring) return;
+  }
 }
 
 // The rings in ascending order without repeats: bucketed by their first (lowest) atom, each
@@ -162,9 +193,11 @@ class ShortestRing {
 }  // namespace
 
 SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
-                       int32_t largest) {
+                       int32_t largest)
+    : graph_(graph) {
   largest = std::min(largest, kLargest);
   ShortestRing search(graph, taken);
+  std::vector<int32_t> table;  // the rings found, by their atoms
   for (int32_t u = 0; u < graph.size(); ++u) {
     if (taken[static_cast<size_t>(u)] == 0) continue;
     for (int32_t e = graph.start[static_cast<size_t>(u)]; e < graph.start[static_cast<size_t>(u) + 1]; ++e) {
@@ -176,14 +209,11 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       ring.size = static_cast<int32_t>(path.size());
       std::copy(path.begin(), path.end(), ring.atoms.begin());
       canonical(std::span(ring.atoms.data(), path.size()));
-      // The same ring is mostly found again from the next bond of the same atom.
-      const size_t recent = std::min<size_t>(rings_.size(), kRecent);
-      if (std::find(rings_.end() - static_cast<std::ptrdiff_t>(recent), rings_.end(), ring) == rings_.end()) rings_.push_back(ring);
+      addonce(rings_, table, ring);
     }
   }
+  table = {};
   rings_ = sortedunique(std::move(rings_), static_cast<size_t>(graph.size()));
-  atomstart_ = graph.start;
-  partner_ = graph.partner;
   listatbonds();
 }
 
@@ -196,8 +226,11 @@ void SmallRings::listatbonds() {
   std::vector<int32_t> bysize(rings_.size());
   for (int32_t r = 0; r < count(); ++r) bysize[static_cast<size_t>(firstofsize[static_cast<size_t>(ring(r).size())]++)] = r;
   // Each ring's bonds, ring by ring in that order: -1 where two atoms are not bonded.
+  size_t ringbonds = 0;
+  for (const Ring& found : rings_) ringbonds += static_cast<size_t>(found.size);
   std::vector<int32_t> bonds;
-  std::vector<int32_t> counts(partner_.size(), 0);
+  bonds.reserve(ringbonds);
+  std::vector<int32_t> counts(graph_.partner.size(), 0);
   for (const int32_t r : bysize) {
     const std::span<const int32_t> atoms = ring(r);
     for (size_t i = 0; i < atoms.size(); ++i) {
@@ -208,7 +241,8 @@ void SmallRings::listatbonds() {
   start_.assign(counts.size() + 1, 0);
   for (size_t e = 0; e < counts.size(); ++e) start_[e + 1] = start_[e] + counts[e];
   ofbond_.resize(static_cast<size_t>(start_.back()));
-  std::vector<int32_t> next(start_.begin(), start_.end() - 1);
+  std::vector<int32_t>& next = counts;  // by bond: where its next ring goes
+  std::copy(start_.begin(), start_.end() - 1, next.begin());
   size_t at = 0;
   for (const int32_t r : bysize) {
     for (size_t i = 0; i < ring(r).size(); ++i, ++at) {
@@ -220,18 +254,18 @@ void SmallRings::listatbonds() {
 int32_t SmallRings::bondof(int32_t a, int32_t b) const {
   const int32_t low = std::min(a, b);
   const int32_t high = std::max(a, b);
-  const auto first = partner_.begin() + atomstart_[static_cast<size_t>(low)];
-  const auto last = partner_.begin() + atomstart_[static_cast<size_t>(low) + 1];
+  const auto first = graph_.partner.begin() + graph_.start[static_cast<size_t>(low)];
+  const auto last = graph_.partner.begin() + graph_.start[static_cast<size_t>(low) + 1];
   const auto at = std::lower_bound(first, last, high);
-  return at != last && *at == high ? static_cast<int32_t>(at - partner_.begin()) : -1;
+  return at != last && *at == high ? static_cast<int32_t>(at - graph_.partner.begin()) : -1;
 }
 
 int32_t SmallRings::through(std::span<const int32_t> path) const {
   if (path.size() < 2) {
     int32_t smallest = 0;
     const auto a = static_cast<size_t>(path.front());
-    for (int32_t e = atomstart_[a]; e < atomstart_[a + 1]; ++e) {
-      const std::array<int32_t, 2> bond{path.front(), partner_[static_cast<size_t>(e)]};
+    for (int32_t e = graph_.start[a]; e < graph_.start[a + 1]; ++e) {
+      const std::array<int32_t, 2> bond{path.front(), graph_.partner[static_cast<size_t>(e)]};
       const int32_t size = through(bond);
       if (size != 0 && (smallest == 0 || size < smallest)) smallest = size;
     }

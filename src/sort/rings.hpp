@@ -15,7 +15,7 @@ class SmallRings {
   // Over the atoms `taken` marks (non-zero), rings of at most `largest` (up to kLargest)
   // atoms; bonds that `branch` (by bond, as branchsizes gives it) shows to be bridges lie on
   // none and are not searched. Neighbours are searched lowest first, so the rings found
-  // depend on the numbering alone.
+  // depend on the numbering alone. Look-ups read `graph`, which must outlive the rings.
   SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest);
 
   int32_t count() const { return static_cast<int32_t>(rings_.size()); }
@@ -43,7 +43,7 @@ class SmallRings {
   int32_t bondof(int32_t a, int32_t b) const;
 
   std::vector<Ring> rings_;
-  std::vector<int32_t> atomstart_, partner_;  // the graph's, as given
+  const Graph& graph_;
   std::vector<int32_t> start_{0};  // by bond entry: where its rings begin in ofbond_
   std::vector<int32_t> ofbond_;    // each bond's rings, smallest first
 };
