@@ -2,7 +2,6 @@
 #include "order/disorder.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "model/joinedsets.hpp"
@@ -10,12 +9,6 @@
 namespace {
 
 bool disordered(const OrderAtom& atom) { return atom.part != 0 && !atom.hydrogen; }
-
-// Part 1 before 2 before 3; a negative part behind the positive one of the same size.
-bool partbefore(int32_t a, int32_t b) {
-  if (std::abs(a) != std::abs(b)) return std::abs(a) < std::abs(b);
-  return a > b;
-}
 
 }  // namespace
 

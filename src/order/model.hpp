@@ -41,3 +41,7 @@ struct OrderModel {
 inline float squareddistance(const OrderAtom& a, const OrderAtom& b) {
   return squareddistance(a.position[0], a.position[1], a.position[2], b.position[0], b.position[1], b.position[2]);
 }
+
+// Whether part a is written before part b: 0 before 1 before 2, a negative part behind the
+// positive one of the same size.
+bool partbefore(int32_t a, int32_t b);

@@ -6,18 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 constexpr double kTie = 0.001;  // Å
-
-// Part 0 before 1 before 2; a negative part behind the positive one of the same size: the
-// order in which a fragment's parts are written.
-bool writtenbefore(int32_t a, int32_t b) {
-  if (std::abs(a) != std::abs(b)) return std::abs(a) < std::abs(b);
-  return a > b;
-}
 
 // The atoms other than hydrogen of the part written first (part 0 when there is one), the
 // minor components of shared sites aside.
@@ -26,7 +18,7 @@ std::vector<int32_t> candidates(const OrderModel& model, const SharedSites& shar
   bool any = false;
   int32_t first = 0;
   for (const int32_t a : fragment) {
-    if (atom(a).hydrogen || (any && !writtenbefore(atom(a).part, first))) continue;
+    if (atom(a).hydrogen || (any && !partbefore(atom(a).part, first))) continue;
     first = atom(a).part;
     any = true;
   }
