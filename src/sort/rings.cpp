@@ -68,11 +68,11 @@ void addonce(std::vector<Ring>& rings, std::vector<int32_t>& table, const Ring& 
   }
 }
 
-// The rings in ascending order without repeats: bucketed by their first (lowest) atom, each
+// The rings, each found once, in ascending order: bucketed by their first (lowest) atom, each
 // bucket sorted on its own, which is far cheaper than one sort of them all. Indices are sorted,
-// so that only the rings kept are copied.
+// so that each ring is copied once.
 template <class Ring>
-std::vector<Ring> sortedunique(std::vector<Ring> found, size_t atoms) {
+std::vector<Ring> sortedrings(std::vector<Ring> found, size_t atoms) {
   std::vector<int32_t> start(atoms + 1, 0);
   for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
   for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
@@ -91,15 +91,9 @@ std::vector<Ring> sortedunique(std::vector<Ring> found, size_t atoms) {
     return x.size < y.size;
   };
   for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
-  size_t kept = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    kept += i == 0 || !(found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]) ? 1 : 0;
-  }
   std::vector<Ring> sorted;
-  sorted.reserve(kept);
-  for (const int32_t r : order) {
-    if (sorted.empty() || !(sorted.back() == found[static_cast<size_t>(r)])) sorted.push_back(found[static_cast<size_t>(r)]);
-  }
+  sorted.reserve(found.size());
+  for (const int32_t r : order) sorted.push_back(found[static_cast<size_t>(r)]);
   return sorted;
 }
 
@@ -213,7 +207,7 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
     }
   }
   table = {};
-  rings_ = sortedunique(std::move(rings_), static_cast<size_t>(graph.size()));
+  rings_ = sortedrings(std::move(rings_), static_cast<size_t>(graph.size()));
   listatbonds();
 }
 
