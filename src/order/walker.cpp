@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 #include <tuple>
 
 #include "sort/branches.hpp"
@@ -33,6 +34,10 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   for (size_t a = 0; a < count_; ++a) {
     heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
     ringatom[a] = heavy_[a] != 0 && !model.atoms[a].metal ? 1 : 0;
+  }
+  heavybonds_.assign(count_, 0);
+  for (size_t a = 0; a < count_; ++a) {
+    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) heavybonds_[a] += heavy_[static_cast<size_t>(b)];
   }
   branch_ = branchsizes(model.bonds, heavy_);
   rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest);
@@ -65,14 +70,15 @@ std::vector<int32_t> Walker::walk(int32_t start) {
 void Walker::depthfirst(int32_t start, int32_t from, int32_t block) {
   Stack stack;
   enter(start, from, block, stack);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.taken == top.next.size()) {
-      stack.pop_back();
+  while (!stack.frames.empty()) {
+    Frame& top = stack.frames.back();
+    if (top.taken == top.end) {
+      stack.steps.resize(top.begin);
+      stack.frames.pop_back();
       continue;
     }
-    const auto [a, came] = top.next[top.taken++];
-    if (visited_[static_cast<size_t>(a)] == 0) enter(a, came, block, stack);
+    const Step step = stack.steps[top.taken++];
+    if (visited_[static_cast<size_t>(step.first)] == 0) enter(step.first, step.second, block, stack);
   }
   release(-1, block);  // end atoms of rings that did not close within this walk
 }
@@ -91,39 +97,53 @@ void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
   emit(a, from);
   endatoms(a, block);
   ringsclosed(a, block);
-  stack.push_back({choices(a, from, block), 0});
+  const size_t begin = stack.steps.size();
+  choices(a, from, block, stack.steps);
+  stack.frames.push_back({begin, begin, stack.steps.size()});
 }
 
-// The unvisited neighbours of c (within `block` when it is not -1), best first.
-std::vector<Walker::Step> Walker::choices(int32_t c, int32_t p, int32_t block) const {
-  using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
-  std::vector<std::pair<Key, int32_t>> keyed;
+namespace {
+
+// The ring size recorded for `atom`, else kNone.
+int32_t sizefor(const std::vector<std::pair<int32_t, int32_t>>& found, int32_t atom) {
+  for (const auto& [next, size] : found) {
+    if (next == atom) return size;
+  }
+  return kNone;
+}
+
+// The smallest ring on which `path` goes on to each atom: the first met, as they come smallest first.
+void ringsonward(const SmallRings& rings, std::span<const int32_t> path, std::vector<std::pair<int32_t, int32_t>>& found) {
+  found.clear();
+  rings.onward(path, [&](int32_t size, int32_t next) {
+    if (sizefor(found, next) == kNone) found.emplace_back(next, size);
+  });
+}
+
+}  // namespace
+
+void Walker::choices(int32_t c, int32_t p, int32_t block, std::vector<Step>& steps) {
+  const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
+  const std::array<int32_t, 3> turn{pp, p, c};
+  goeson_.clear();
+  around_.clear();
+  if (pp >= 0) ringsonward(*rings_, turn, goeson_);
+  if (p >= 0) ringsonward(*rings_, std::span(turn).subspan(1), around_);
+  keyed_.clear();
   const auto list = model_.bonds.partners(c);
   for (size_t i = 0; i < list.size(); ++i) {
     const int32_t n = list[i];
     const auto ni = static_cast<size_t>(n);
     if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
     if (block >= 0 && inblock_[ni] != block) continue;
-    const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
-    const std::array<int32_t, 4> turn{pp, p, c, n};
-    const int32_t goeson = pp >= 0 ? rings_->through(turn) : 0;
-    const int32_t around = p >= 0 ? rings_->through(std::span(turn).subspan(1)) : 0;
     const int32_t ring = rings_->ofbond(c, n);
     const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
-    keyed.push_back({Key{goeson == 0 ? kNone : goeson, around == 0 ? kNone : around, ring == 0 ? kNone : ring, branch,
-                         heavybonds(n), -atom(n).element, n},
-                     n});
+    keyed_.push_back({{sizefor(goeson_, n), sizefor(around_, n), ring == 0 ? kNone : ring, branch, heavybonds(n),
+                       -atom(n).element, n},
+                      n});
   }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<Step> steps;
-  for (const auto& [key, n] : keyed) steps.emplace_back(n, c);
-  return steps;
-}
-
-int32_t Walker::heavybonds(int32_t a) const {
-  int32_t count = 0;
-  for (const int32_t b : model_.bonds.partners(a)) count += heavy_[static_cast<size_t>(b)];
-  return count;
+  std::sort(keyed_.begin(), keyed_.end());
+  for (const auto& [key, n] : keyed_) steps.emplace_back(n, c);
 }
 
 void Walker::emit(int32_t a, int32_t from) {
@@ -269,12 +289,12 @@ void Walker::visitgroup(int32_t group, int32_t reached, int32_t from, int32_t bl
 // After a stretch written whole, the walk goes on from its atoms, the last written first,
 // so that what follows is bonded to what stands before it.
 void Walker::goonfrom(size_t first, int32_t from, int32_t block, Stack& stack) {
-  Frame onward;
+  const size_t begin = stack.steps.size();
   for (size_t i = order_.size(); i-- > first;) {
     const int32_t came = i == first ? from : came_[static_cast<size_t>(order_[i])];
-    for (const Step& step : choices(order_[i], came, block)) onward.next.push_back(step);
+    choices(order_[i], came, block, stack.steps);
   }
-  stack.push_back(std::move(onward));
+  stack.frames.push_back({begin, begin, stack.steps.size()});
 }
 
 // Where a block is entered: the atom reached, else one bonded to the atom the walk comes

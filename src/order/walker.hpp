@@ -3,6 +3,7 @@
 // held groups whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -25,11 +26,15 @@ class Walker {
 
  private:
   using Step = std::pair<int32_t, int32_t>;  // an atom and the atom the walk comes from
+  // The choices at one atom, best first: steps[taken, end) of the stack's steps are left.
   struct Frame {
-    std::vector<Step> next;
-    size_t taken = 0;
+    size_t begin = 0, taken = 0, end = 0;
   };
-  using Stack = std::vector<Frame>;
+  // Frames stand on one another, so their steps do too: one array holds them all.
+  struct Stack {
+    std::vector<Step> steps;
+    std::vector<Frame> frames;
+  };
   struct Pending {
     int32_t on = 0, end = 0, block = -1;  // an end atom waiting for the ring of `on` to close
   };
@@ -37,8 +42,9 @@ class Walker {
   const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
   void depthfirst(int32_t start, int32_t from, int32_t block);
   void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
-  std::vector<Step> choices(int32_t c, int32_t p, int32_t block) const;
-  int32_t heavybonds(int32_t a) const;
+  // Appends to `steps` the unvisited neighbours of c, best first.
+  void choices(int32_t c, int32_t p, int32_t block, std::vector<Step>& steps);
+  int32_t heavybonds(int32_t a) const { return heavybonds_[static_cast<size_t>(a)]; }
   void emit(int32_t a, int32_t from);
   void endatoms(int32_t a, int32_t block);
   bool onring(int32_t a, int32_t ring) const;
@@ -55,6 +61,7 @@ class Walker {
   const std::vector<std::vector<int32_t>>& groups_;
   size_t count_;
   std::vector<uint8_t> heavy_, visited_, siteemitted_, groupemitted_;
+  std::vector<int32_t> heavybonds_;  // by atom: its partners other than hydrogen
   std::vector<int32_t> inblock_;
   std::vector<int32_t> came_;     // by atom: the atom the walk came from
   std::vector<int32_t> groupof_;  // by atom: its group, -1
@@ -65,5 +72,8 @@ class Walker {
   std::vector<int32_t> branch_;
   std::vector<Pending> pending_;
   std::vector<int32_t> ends_;  // scratch of endatoms()
+  // Scratch of choices(): the atoms that go on round a ring, with its size, smallest first.
+  std::vector<std::pair<int32_t, int32_t>> goeson_, around_;
+  std::vector<std::pair<std::array<int32_t, 7>, int32_t>> keyed_;
   std::vector<int32_t> order_;
 };

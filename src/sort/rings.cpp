@@ -21,20 +21,6 @@ void canonical(std::span<int32_t> ring) {
   if (ring.size() > 2 && ring.back() < ring[1]) std::reverse(ring.begin() + 1, ring.end());
 }
 
-// Do the atoms stand on the ring one after the other, one way round or the other?
-bool along(std::span<const int32_t> ring, std::span<const int32_t> path) {
-  const size_t size = ring.size();
-  const auto first = std::find(ring.begin(), ring.end(), path.front());
-  if (first == ring.end() || path.size() > size) return false;
-  const auto start = static_cast<size_t>(first - ring.begin());
-  for (const size_t step : {size_t{1}, size - 1}) {
-    bool all = true;
-    for (size_t i = 1; i < path.size() && all; ++i) all = ring[(start + i * step) % size] == path[i];
-    if (all) return true;
-  }
-  return false;
-}
-
 // Adds `ring` to `rings` unless it is there already, through `table`: indices into `rings` by
 // the ring's atoms, in open addressing, grown to twice the rings. Keeping each ring once as it
 // is found keeps the list as short as the rings are many, where most are found from each of
@@ -254,27 +240,21 @@ int32_t SmallRings::bondof(int32_t a, int32_t b) const {
   return at != last && *at == high ? static_cast<int32_t>(at - graph_.partner.begin()) : -1;
 }
 
-int32_t SmallRings::through(std::span<const int32_t> path) const {
-  if (path.size() < 2) {
-    int32_t smallest = 0;
-    const auto a = static_cast<size_t>(path.front());
-    for (int32_t e = graph_.start[a]; e < graph_.start[a + 1]; ++e) {
-      const std::array<int32_t, 2> bond{path.front(), graph_.partner[static_cast<size_t>(e)]};
-      const int32_t size = through(bond);
-      if (size != 0 && (smallest == 0 || size < smallest)) smallest = size;
-    }
-    return smallest;
-  }
-  const int32_t e = bondof(path[0], path[1]);
-  if (e < 0) return 0;
-  for (int32_t i = start_[static_cast<size_t>(e)]; i < start_[static_cast<size_t>(e) + 1]; ++i) {
-    const std::span<const int32_t> atoms = ring(ofbond_[static_cast<size_t>(i)]);
-    if (along(atoms, path)) return static_cast<int32_t>(atoms.size());
-  }
-  return 0;
+int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
+  const int32_t e = bondof(c, n);
+  if (e < 0 || start_[static_cast<size_t>(e)] == start_[static_cast<size_t>(e) + 1]) return 0;
+  return static_cast<int32_t>(ring(ofbond_[static_cast<size_t>(start_[static_cast<size_t>(e)])]).size());
 }
 
-int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
-  const std::array<int32_t, 2> bond{c, n};
-  return through(bond);
+int32_t following(std::span<const int32_t> ring, std::span<const int32_t> path) {
+  const size_t size = ring.size();
+  const auto first = std::find(ring.begin(), ring.end(), path.front());
+  if (first == ring.end()) return -1;
+  const auto start = static_cast<size_t>(first - ring.begin());
+  for (const size_t step : {size_t{1}, size - 1}) {
+    bool all = true;
+    for (size_t i = 1; i < path.size() && all; ++i) all = ring[(start + i * step) % size] == path[i];
+    if (all) return ring[(start + path.size() * step) % size];
+  }
+  return -1;
 }

@@ -25,9 +25,11 @@ class SmallRings {
     return {found.atoms.data(), static_cast<size_t>(found.size)};
   }
 
-  // The size of the smallest ring on which the atoms of `path` stand one after the other;
-  // 0 when none.
-  int32_t through(std::span<const int32_t> path) const;
+  // For each ring on which the atoms of `path` (two or more) stand one after the other, with
+  // room for one atom more, smallest first: visit(size, atom that follows the path's last).
+  // One call answers for every atom that might come next.
+  template <class Visit>
+  void onward(std::span<const int32_t> path, Visit visit) const;
   // The size of the smallest ring that holds the bond c-n; 0 when none.
   int32_t ofbond(int32_t c, int32_t n) const;
 
@@ -47,3 +49,18 @@ class SmallRings {
   std::vector<int32_t> start_{0};  // by bond entry: where its rings begin in ofbond_
   std::vector<int32_t> ofbond_;    // each bond's rings, smallest first
 };
+
+// The atom after `path` along `ring`, one way round or the other; -1 when the path does not
+// stand along it.
+int32_t following(std::span<const int32_t> ring, std::span<const int32_t> path);
+
+template <class Visit>
+void SmallRings::onward(std::span<const int32_t> path, Visit visit) const {
+  const int32_t e = bondof(path[0], path[1]);
+  if (e < 0) return;
+  for (int32_t i = start_[static_cast<size_t>(e)]; i < start_[static_cast<size_t>(e) + 1]; ++i) {
+    const std::span<const int32_t> atoms = ring(ofbond_[static_cast<size_t>(i)]);
+    if (path.size() >= atoms.size()) continue;
+    if (const int32_t next = following(atoms, path); next >= 0) visit(static_cast<int32_t>(atoms.size()), next);
+  }
+}
