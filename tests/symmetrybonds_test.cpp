@@ -139,6 +139,20 @@ TEST(SymmetryBonds, FindingTheFragmentsPlacesTheAtomsAsAssemblingThemDoes) {
   EXPECT_GT(compared, 30);
 }
 
+// Placements compose as the operations multiply, the translations kept whole, for rotations
+// along the axes (the quick way) and off them.
+TEST(SymmetryBonds, PlacementsComposeAsTheOperationsMultiply) {
+  const std::vector<std::string> triplets{"x,y,z",         "-x,-y,-z",  "-x,y+1/2,-z+1/2", "x+1,y-2,z+3",
+                                          "-y,x-y,z+1/3", "z,x+1,y",   "y+1/4,-x+3/4,-z", "-x-1,-y+2,z-1/2"};
+  for (const std::string& a : triplets) {
+    for (const std::string& b : triplets) {
+      const gemmi::Op p = gemmi::parse_triplet(a);
+      const gemmi::Op q = gemmi::parse_triplet(b);
+      EXPECT_EQ(compose(Placement::of(p), Placement::of(q)), Placement::of(p.combine(q))) << a << " after " << b;
+    }
+  }
+}
+
 // Each bond's image lies within the bond's reach, and the partner holds the bond back to the
 // image of the atom that the inverse transform gives (or to one at the same site).
 void expectbondsbothways(const SymmetryStructure& s, const std::string& what) {

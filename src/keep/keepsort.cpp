@@ -123,8 +123,8 @@ class Description {
       structure_.atoms.push_back(atomof(static_cast<int32_t>(a)));
     }
     for (int32_t a = 0; a < model.bonds.size(); ++a) {
-      for (const int32_t b : model.bonds.partners(a)) {
-        if (b > a) structure_.bonds.push_back(bondof(a, b));
+      for (int32_t e = model.bonds.start[static_cast<size_t>(a)]; e < model.bonds.start[static_cast<size_t>(a) + 1]; ++e) {
+        if (model.bonds.partner[static_cast<size_t>(e)] > a) structure_.bonds.push_back(bondof(a, e));
       }
     }
   }
@@ -168,10 +168,12 @@ class Description {
     return made;
   }
 
-  StructureBond bondof(int32_t a, int32_t b) const {
+  // The bond of a held at `entry` among its partners.
+  StructureBond bondof(int32_t a, int32_t entry) const {
+    const int32_t b = model_.bonds.partner[static_cast<size_t>(entry)];
     const int32_t i = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(a)].fileatom)];
     const int32_t j = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(b)].fileatom)];
-    return {std::min(i, j), std::max(i, j), model_.bondlength(a, b)};
+    return {std::min(i, j), std::max(i, j), model_.bondlengths[static_cast<size_t>(entry)]};
   }
 
   void held(const UnitSplit& split, const std::vector<int32_t>& written) {

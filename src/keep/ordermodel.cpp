@@ -138,7 +138,7 @@ bool apart(int32_t a, int32_t b, bool ascopy) {
 
 float imagedistance(const SymmetryBonds& near, int32_t a, const SymmetryBond& bond) {
   const Point from = near.listed(a);
-  const Point to = imagecartesian(near.amat(), Placement::of(near.transform(bond.transform)), near.fractional(bond.partner));
+  const Point to = bond.transform == 0 ? near.listed(bond.partner) : imagecartesian(near.amat(), Placement::of(near.transform(bond.transform)), near.fractional(bond.partner));
   double d2 = 0.0;
   for (size_t k = 0; k < 3; ++k) {
     const float d = from[k] - to[k];
@@ -166,11 +166,13 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model) {
   }
   model.overlaps.erase(std::unique(model.overlaps.begin(), model.overlaps.end()), model.overlaps.end());
   model.bonds = Graph::frompairs(static_cast<int32_t>(model.atoms.size()), bonds);
+  // The pairs come ascending, as each atom's partners stand: its next entry is the one paired.
   model.bondlengths.assign(model.bonds.partner.size(), 0.0f);
+  std::vector<int32_t> next(model.bonds.start.begin(), model.bonds.start.end() - 1);
   for (size_t i = 0; i < bonds.size(); ++i) {
     const auto [a, b] = bonds[i];
-    model.bondlengths[static_cast<size_t>(model.bonds.bond(a, b))] = lengths[i];
-    model.bondlengths[static_cast<size_t>(model.bonds.bond(b, a))] = lengths[i];
+    model.bondlengths[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = lengths[i];
+    model.bondlengths[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = lengths[i];
   }
 }
 

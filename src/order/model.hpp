@@ -33,8 +33,6 @@ struct OrderModel {
   std::vector<std::pair<int32_t, int32_t>> overlaps;
   // By bond, as `bonds.partner` holds it at both ends: its length to the copy bonded.
   std::vector<float> bondlengths;
-
-  float bondlength(int32_t a, int32_t b) const;
 };
 
 // The squared distance as the bond test forms it.

@@ -17,16 +17,29 @@ Placement Placement::of(const gemmi::Op& op) {
 
 bool Placement::identity() const { return puretranslation() && tran == std::array<int64_t, 3>{0, 0, 0}; }
 
+// outer's rotation taken out of its units first: each product is then exact as it stands. A
+// diagonal rotation (the identity, the inversion, an axis or mirror along the axes: most
+// operations met) only signs inner's rows.
 Placement compose(const Placement& outer, const Placement& inner) {
+  const auto& o = outer.rot;
   Placement r;
-  for (size_t i = 0; i < 3; ++i) {
-    int64_t shift = outer.tran[i] * kDen;
-    for (size_t j = 0; j < 3; ++j) {
-      r.rot[i][j] = (outer.rot[i][0] * inner.rot[0][j] + outer.rot[i][1] * inner.rot[1][j] +
-                     outer.rot[i][2] * inner.rot[2][j]) / gemmi::Op::DEN;
-      shift += outer.rot[i][j] * inner.tran[j];
+  if (o[0][1] == 0 && o[0][2] == 0 && o[1][0] == 0 && o[1][2] == 0 && o[2][0] == 0 && o[2][1] == 0) {
+    for (size_t i = 0; i < 3; ++i) {
+      const int sign = o[i][i] / gemmi::Op::DEN;
+      for (size_t j = 0; j < 3; ++j) r.rot[i][j] = sign * inner.rot[i][j];
+      r.tran[i] = outer.tran[i] + sign * inner.tran[i];
     }
-    r.tran[i] = shift / kDen;
+    return r;
+  }
+  std::array<std::array<int64_t, 3>, 3> turn{};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) turn[i][j] = o[i][j] / kDen;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      r.rot[i][j] = static_cast<int>(turn[i][0] * inner.rot[0][j] + turn[i][1] * inner.rot[1][j] + turn[i][2] * inner.rot[2][j]);
+    }
+    r.tran[i] = outer.tran[i] + turn[i][0] * inner.tran[0] + turn[i][1] * inner.tran[1] + turn[i][2] * inner.tran[2];
   }
   return r;
 }

@@ -38,6 +38,7 @@ class FragmentWalk {
   explicit FragmentWalk(const SymmetryBonds& bonds)
       : bonds_(bonds), placement_(static_cast<size_t>(bonds.count())), plain_(static_cast<size_t>(bonds.count()), 0) {
     out_.fragmentof.assign(static_cast<size_t>(bonds.count()), -1);
+    for (const gemmi::Op& op : bonds.transforms()) transforms_.push_back(Placement::of(op));
   }
 
   SymmetryFragments run() {
@@ -69,7 +70,8 @@ class FragmentWalk {
         if (bond.transform == 0 && plain_[static_cast<size_t>(from)] != 0 && out_.fragmentof[to] >= 0 && plain_[to] != 0) {
           continue;  // both as listed and bonded as listed: nothing to learn
         }
-        const Placement reached = bond.transform == 0 ? here : compose(here, Placement::of(bonds_.transform(bond.transform)));
+        if (infinite && out_.fragmentof[to] >= 0) continue;  // settled: only new atoms matter
+        const Placement reached = bond.transform == 0 ? here : compose(here, transforms_[static_cast<size_t>(bond.transform)]);
         if (out_.fragmentof[to] < 0) {
           out_.fragmentof[to] = fragment;
           placement_[to] = reached;
@@ -78,9 +80,12 @@ class FragmentWalk {
         } else if (!infinite && !(reached == placement_[to])) {
           const Placement g = compose(reached, inverse(placement_[to]));
           if (std::find(generators.begin(), generators.end(), g) != generators.end()) continue;
+          // Two with one rotation differ by a translation, as does a translation itself; more
+          // generators than a finite group has elements settle it too.
+          const bool translates = g.puretranslation() || std::any_of(generators.begin(), generators.end(),
+                                                                     [&](const Placement& h) { return h.rot == g.rot; });
           generators.push_back(g);
-          // A translation, or more generators than a finite group has elements, settles it.
-          infinite = g.puretranslation() || generators.size() > kMostRotations;
+          infinite = translates || generators.size() > kMostRotations;
         }
       }
     }
@@ -92,6 +97,7 @@ class FragmentWalk {
   const SymmetryBonds& bonds_;
   std::vector<Placement> placement_;
   std::vector<uint8_t> plain_;  // by atom: placed as listed
+  std::vector<Placement> transforms_;  // the bonds' transforms, by index
   SymmetryFragments out_;
 };
 
