@@ -2,6 +2,7 @@
 #include "keep/keepsort.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "keep/atomlookup.hpp"
 #include "order/disorder.hpp"
@@ -13,6 +14,7 @@
 #include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
+#include "model/groups.hpp"
 #include "order/walk.hpp"
 
 namespace {
@@ -65,14 +67,19 @@ Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const OrderMod
 
 // The atoms other than hydrogen of every unit that holds several, in the unit's order.
 std::vector<std::vector<int32_t>> heldgroups(const KeepFile& file, const UnitSplit& split, const OrderModel& model) {
-  std::vector<std::vector<int32_t>> ofunit(split.units.size());
-  for (size_t a = 0; a < file.atoms.size(); ++a) {
-    const int32_t unit = split.unitofatom[a];
-    if (unit < 0 || file.atoms[a].qpeak || file.atoms[a].hydrogen) continue;
-    ofunit[static_cast<size_t>(unit)].push_back(model.indexof[a]);
+  std::vector<int32_t> atoms(file.atoms.size());
+  std::iota(atoms.begin(), atoms.end(), 0);
+  const Groups ofunit = Groups::gather(split.units.size(), atoms, [&](int32_t a) {
+    const KeepAtom& atom = file.atoms[static_cast<size_t>(a)];
+    return atom.qpeak || atom.hydrogen ? -1 : split.unitofatom[static_cast<size_t>(a)];
+  });
+  std::vector<std::vector<int32_t>> held;
+  for (size_t u = 0; u < ofunit.size(); ++u) {
+    if (ofunit[u].size() < 2) continue;
+    held.emplace_back();
+    for (const int32_t a : ofunit[u]) held.back().push_back(model.indexof[static_cast<size_t>(a)]);
   }
-  std::erase_if(ofunit, [](const auto& atoms) { return atoms.size() < 2; });
-  return ofunit;
+  return held;
 }
 
 // By file atom: its place in the walk (from 1), and a hydrogen's parent.
@@ -177,8 +184,8 @@ class Description {
   }
 
   void held(const UnitSplit& split, const std::vector<int32_t>& written) {
-    std::vector<std::vector<int32_t>> ofunit(split.units.size());
-    for (const int32_t a : written) ofunit[static_cast<size_t>(split.unitofatom[static_cast<size_t>(a)])].push_back(a);
+    const Groups ofunit = Groups::gather(split.units.size(), written,
+                                         [&](int32_t a) { return split.unitofatom[static_cast<size_t>(a)]; });
     for (size_t u = 0; u < split.units.size(); ++u) {
       const int32_t line = split.heldby[u];
       const auto heavy = std::count_if(ofunit[u].begin(), ofunit[u].end(),

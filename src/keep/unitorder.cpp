@@ -4,24 +4,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <unordered_map>
+
+#include "model/groups.hpp"
 
 namespace {
 
 // By unit, its atoms that are not Q-peaks, in input order.
-std::vector<std::vector<int32_t>> unitatoms(const KeepFile& file, const UnitSplit& split) {
-  std::vector<std::vector<int32_t>> atoms(split.units.size());
-  for (size_t a = 0; a < file.atoms.size(); ++a) {
-    const int32_t unit = split.unitofatom[a];
-    if (unit >= 0 && !file.atoms[a].qpeak) atoms[static_cast<size_t>(unit)].push_back(static_cast<int32_t>(a));
-  }
-  return atoms;
+Groups unitatoms(const KeepFile& file, const UnitSplit& split) {
+  std::vector<int32_t> atoms(file.atoms.size());
+  std::iota(atoms.begin(), atoms.end(), 0);
+  return Groups::gather(split.units.size(), atoms, [&](int32_t a) {
+    return file.atoms[static_cast<size_t>(a)].qpeak ? -1 : split.unitofatom[static_cast<size_t>(a)];
+  });
 }
 
 // Step 1: where the earliest atom of each unit stands (of those other than hydrogen, when it
 // has any); a pinned unit first.
 std::vector<int32_t> bysortedatoms(const KeepFile& file, const UnitSplit& split,
-                                   const std::vector<std::vector<int32_t>>& atoms, std::span<const int32_t> rank) {
+                                   const Groups& atoms, std::span<const int32_t> rank) {
   std::vector<int64_t> key(split.units.size(), std::numeric_limits<int64_t>::max());
   for (size_t u = 0; u < atoms.size(); ++u) {
     // The walk reaches the atoms other than hydrogen; a hydrogen in the unit may belong elsewhere.
@@ -42,7 +44,7 @@ std::vector<int32_t> bysortedatoms(const KeepFile& file, const UnitSplit& split,
 
 // The unit that a unit of hydrogens follows: the unit of the first one's parent; -1 when it
 // has none, or holds an atom other than hydrogen.
-int32_t parentunit(const KeepFile& file, const UnitSplit& split, const std::vector<int32_t>& atoms, int32_t self,
+int32_t parentunit(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> atoms, int32_t self,
                    std::span<const int32_t> parent) {
   if (atoms.empty()) return -1;
   for (const int32_t a : atoms) {
@@ -56,7 +58,7 @@ int32_t parentunit(const KeepFile& file, const UnitSplit& split, const std::vect
 
 // Step 2: units of hydrogens behind their parent's unit, several in the sort's order.
 std::vector<int32_t> hydrogensbehind(const KeepFile& file, const UnitSplit& split,
-                                     const std::vector<std::vector<int32_t>>& atoms,
+                                     const Groups& atoms,
                                      const std::vector<int32_t>& order, std::span<const int32_t> parent) {
   std::vector<std::vector<int32_t>> followers(split.units.size());
   std::vector<uint8_t> follows(split.units.size(), 0);
@@ -77,7 +79,7 @@ std::vector<int32_t> hydrogensbehind(const KeepFile& file, const UnitSplit& spli
 }
 
 // Step 3: every residue other than 0 as one block where its first unit stands.
-std::vector<int32_t> residueswhole(const KeepFile& file, const std::vector<std::vector<int32_t>>& atoms,
+std::vector<int32_t> residueswhole(const KeepFile& file, const Groups& atoms,
                                    const std::vector<int32_t>& order) {
   auto residueof = [&](int32_t u) { return file.atoms[static_cast<size_t>(atoms[static_cast<size_t>(u)].front())].residue; };
   std::unordered_map<int32_t, std::vector<int32_t>> members;
@@ -114,7 +116,7 @@ std::vector<int32_t> writtenatoms(const KeepFile& file, const UnitSplit& split, 
   const auto atoms = unitatoms(file, split);
   std::vector<int32_t> written;
   for (const int32_t u : order) {
-    const auto& ofunit = atoms[static_cast<size_t>(u)];
+    const std::span<const int32_t> ofunit = atoms[static_cast<size_t>(u)];
     written.insert(written.end(), ofunit.begin(), ofunit.end());
   }
   return written;
