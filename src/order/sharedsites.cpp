@@ -3,7 +3,7 @@
 #include "order/sharedsites.hpp"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 
 #include "model/joinedsets.hpp"
 
@@ -29,16 +29,28 @@ SharedSites sharedsites(const OrderModel& model) {
     }
   }
   for (const auto& [a, b] : model.overlaps) consider(a, b);
-  std::map<int32_t, std::vector<int32_t>> members;
+  // The sharing atoms by their set's lowest member, then ascending: each run is a site.
+  std::vector<std::pair<int32_t, int32_t>> members;
   for (size_t a = 0; a < count; ++a) {
-    if (shares[a] != 0) members[joined.find(static_cast<int32_t>(a))].push_back(static_cast<int32_t>(a));
+    if (shares[a] != 0) members.emplace_back(joined.find(static_cast<int32_t>(a)), static_cast<int32_t>(a));
   }
+  std::sort(members.begin(), members.end());
   SharedSites result;
   result.siteof.assign(count, -1);
   result.minorinpart.assign(count, 0);
-  for (auto& member : members) {
-    std::vector<int32_t>& atoms = member.second;
-    std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; });
+  for (size_t run = 0; run < members.size();) {
+    std::vector<int32_t> atoms;
+    for (const int32_t root = members[run].first; run < members.size() && members[run].first == root; ++run) {
+      atoms.push_back(members[run].second);
+    }
+    // Highest occupancy first, alike ones as listed; a pair, the most common site, is put in
+    // order without the sort's buffer.
+    const auto higher = [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; };
+    if (atoms.size() == 2) {
+      if (higher(atoms[1], atoms[0])) std::swap(atoms[0], atoms[1]);
+    } else {
+      std::stable_sort(atoms.begin(), atoms.end(), higher);
+    }
     for (size_t i = 0; i < atoms.size(); ++i) {
       const auto a = static_cast<size_t>(atoms[i]);
       result.siteof[a] = static_cast<int32_t>(result.sites.size());

@@ -29,7 +29,7 @@ template <class Ring>
 void addonce(std::vector<Ring>& rings, std::vector<int32_t>& table, const Ring& ring) {
   auto slotof = [&](const Ring& r) {
     uint64_t hash = static_cast<uint64_t>(r.size);
-    for (const int32_t a : r.atoms) hash = (hash ^ static_cast<uint32_t>(a)) * 0x9E3779B97F4A7C15ULL;
+    for (size_t i = 0; i < static_cast<size_t>(r.size); ++i) hash = (hash ^ static_cast<uint32_t>(r.atoms[i])) * 0x9E3779B97F4A7C15ULL;
     return static_cast<size_t>(hash >> 32) & (table.size() - 1);
   };
   auto place = [&](int32_t index) {
