@@ -26,6 +26,11 @@ std::string cannotread(int error) {
 
 std::string readall(int fd) {
   std::string bytes;
+  // A file's size as it stands, so that its bytes are read in place rather than copied to grow.
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size) + kBlock);
+  }
   for (;;) {
     const size_t have = bytes.size();
     bytes.resize(have + kBlock);

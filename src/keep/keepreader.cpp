@@ -23,6 +23,7 @@ constexpr float kSmallestCellSum = 3.1f;
 
 void splitlines(KeepFile& file) {
   const std::string_view text = file.text;
+  file.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t at = 0;
   while (at < text.size()) {
     const size_t newline = text.find('\n', at);
@@ -320,6 +321,12 @@ KeepFile readkeep(std::string_view text) {
   markemptyresidues(file);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
+  size_t atoms = 0;
+  for (int32_t i = file.liststart; i < file.listend; ++i) {
+    const LineKind kind = file.lines[static_cast<size_t>(i)].kind;
+    atoms += kind == LineKind::atom || kind == LineKind::qpeak ? 1 : 0;
+  }
+  file.atoms.reserve(atoms);
   for (int32_t i = file.liststart; i < file.listend; ++i) {
     const LineKind kind = file.lines[static_cast<size_t>(i)].kind;
     if (kind != LineKind::atom && kind != LineKind::qpeak) continue;
