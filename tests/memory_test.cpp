@@ -1,4 +1,5 @@
-// Memory a stage frees is reused by the next one without fresh page faults.
+// Memory a stage frees is reused by the next one without fresh page faults, and fresh memory
+// comes in huge pages where the system grants them.
 #include "run/memory.hpp"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +36,30 @@ TEST(Memory, AStageReusesWhatTheStageBeforeFreed) {
   stage();
   // 1.6 MB of arrays: over 390 pages if they came fresh.
   EXPECT_LT(pagefaults() - before, 20);
+#endif
+}
+
+// The system's setting for huge pages: "always", "madvise" or "never" (empty when unknown).
+std::string hugepages() {
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string line;
+  std::getline(setting, line);
+  const size_t open = line.find('[');
+  const size_t close = line.find(']');
+  return open == std::string::npos || close == std::string::npos ? "" : line.substr(open + 1, close - open - 1);
+}
+
+TEST(Memory, FreshMemoryComesInHugePagesWhereTheSystemGrantsThem) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only the GNU C library's own allocator is tuned";
+#else
+  if (hugepages() != "madvise" && hugepages() != "always") GTEST_SKIP() << "this system grants no huge pages on advice";
+  keepfreedmemory();
+  const long before = pagefaults();
+  std::vector<int32_t> fresh(16 * 1024 * 1024, 1);  // 64 MiB: 16384 pages of 4 KiB
+  ASSERT_EQ(fresh.back(), 1);
+  // In pages of 2 MiB, some 32 faults; a few hundred allow for a system short of huge pages.
+  EXPECT_LT(pagefaults() - before, 2000);
 #endif
 }
 
