@@ -21,53 +21,22 @@ void canonical(std::span<int32_t> ring) {
   if (ring.size() > 2 && ring.back() < ring[1]) std::reverse(ring.begin() + 1, ring.end());
 }
 
-// Adds `ring` to `rings` unless it is there already, through `table`: indices into `rings` by
-// the ring's atoms, in open addressing, grown to twice the rings. Keeping each ring once as it
-// is found keeps the list as short as the rings are many, where most are found from each of
-// their bonds.
+// The rings as found, one or more times each (a ring is found from several of its bonds),
+// sorted and each kept once: bucketed by their first (lowest) atom, each bucket sorted on its
+// own, which is far cheaper than one sort of them all. The rings are moved into that order in
+// place, following the cycles of the permutation, so that no second list is needed.
 template <class Ring>
-void addonce(std::vector<Ring>& rings, std::vector<int32_t>& table, const Ring& ring) {
-  auto slotof = [&](const Ring& r) {
-    uint64_t hash = static_cast<uint64_t>(r.size);
-    for (size_t i = 0; i < static_cast<size_t>(r.size); ++i) hash = (hash ^ static_cast<uint32_t>(r.atoms[i])) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<size_t>(hash >> 32) & (table.size() - 1);
-  };
-  auto place = [&](int32_t index) {
-    for (size_t at = slotof(rings[static_cast<size_t>(index)]);; at = (at + 1) & (table.size() - 1)) {
-      if (table[at] < 0) {
-        table[at] = index;
-        return;
-      }
-    }
-  };
-  if (2 * (rings.size() + 1) > table.size()) {
-    table.assign(std::max<size_t>(16, 2 * table.size()), -1);
-    for (size_t r = 0; r < rings.size(); ++r) place(static_cast<int32_t>(r));
-  }
-  for (size_t at = slotof(ring);; at = (at + 1) & (table.size() - 1)) {
-    if (table[at] < 0) {
-      table[at] = static_cast<int32_t>(rings.size());
-      rings.push_back(ring);
-      return;
-    }
-    if (rings[static_cast<size_t>(table[at])] == ring) return;
-  }
-}
-
-// The rings, each found once, in ascending order: bucketed by their first (lowest) atom, each
-// bucket sorted on its own, which is far cheaper than one sort of them all. Indices are sorted,
-// so that each ring is copied once.
-template <class Ring>
-std::vector<Ring> sortedrings(std::vector<Ring> found, size_t atoms) {
+void distinctsorted(std::vector<Ring>& found, size_t atoms) {
   std::vector<int32_t> start(atoms + 1, 0);
   for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
   for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
-  std::vector<int32_t> order(found.size());
-  std::vector<int32_t> next(start.begin(), start.end() - 1);
-  for (size_t r = 0; r < found.size(); ++r) {
-    order[static_cast<size_t>(next[static_cast<size_t>(found[r].atoms[0])]++)] = static_cast<int32_t>(r);
+  std::vector<int32_t> order(found.size());  // by place: the ring that goes there
+  {
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (size_t r = 0; r < found.size(); ++r) {
+      order[static_cast<size_t>(next[static_cast<size_t>(found[r].atoms[0])]++)] = static_cast<int32_t>(r);
+    }
   }
-  next = {};
   auto less = [&](int32_t p, int32_t q) {
     const Ring& x = found[static_cast<size_t>(p)];
     const Ring& y = found[static_cast<size_t>(q)];
@@ -77,10 +46,19 @@ std::vector<Ring> sortedrings(std::vector<Ring> found, size_t atoms) {
     return x.size < y.size;
   };
   for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
-  std::vector<Ring> sorted;
-  sorted.reserve(found.size());
-  for (const int32_t r : order) sorted.push_back(found[static_cast<size_t>(r)]);
-  return sorted;
+  for (size_t place = 0; place < order.size(); ++place) {
+    if (order[place] < 0) continue;
+    const Ring first = found[place];
+    size_t to = place;
+    for (auto from = static_cast<size_t>(order[to]); from != place; from = static_cast<size_t>(order[to])) {
+      found[to] = found[from];
+      order[to] = -1;
+      to = from;
+    }
+    found[to] = first;
+    order[to] = -1;
+  }
+  found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 class ShortestRing {
@@ -177,23 +155,33 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
     : graph_(graph) {
   largest = std::min(largest, kLargest);
   ShortestRing search(graph, taken);
-  std::vector<int32_t> table;  // the rings found, by their atoms
+  // Each bond on a ring (no bridge) between atoms taken, from its lower atom.
+  auto searched = [&](int32_t u, int32_t e) {
+    const int32_t v = graph.partner[static_cast<size_t>(e)];
+    return v > u && taken[static_cast<size_t>(v)] != 0 && branch[static_cast<size_t>(e)] == kNoBranch;
+  };
+  size_t bonds = 0;
   for (int32_t u = 0; u < graph.size(); ++u) {
     if (taken[static_cast<size_t>(u)] == 0) continue;
     for (int32_t e = graph.start[static_cast<size_t>(u)]; e < graph.start[static_cast<size_t>(u) + 1]; ++e) {
-      const int32_t v = graph.partner[static_cast<size_t>(e)];
-      if (v < u || taken[static_cast<size_t>(v)] == 0 || branch[static_cast<size_t>(e)] != kNoBranch) continue;
-      const std::span<const int32_t> path = search.around(u, v, largest);
+      bonds += searched(u, e) ? 1 : 0;
+    }
+  }
+  rings_.reserve(bonds);  // at most one ring from each
+  for (int32_t u = 0; u < graph.size(); ++u) {
+    if (taken[static_cast<size_t>(u)] == 0) continue;
+    for (int32_t e = graph.start[static_cast<size_t>(u)]; e < graph.start[static_cast<size_t>(u) + 1]; ++e) {
+      if (!searched(u, e)) continue;
+      const std::span<const int32_t> path = search.around(u, graph.partner[static_cast<size_t>(e)], largest);
       if (path.size() < 3) continue;
       Ring ring;
       ring.size = static_cast<int32_t>(path.size());
       std::copy(path.begin(), path.end(), ring.atoms.begin());
       canonical(std::span(ring.atoms.data(), path.size()));
-      addonce(rings_, table, ring);
+      rings_.push_back(ring);
     }
   }
-  table = {};
-  rings_ = sortedrings(std::move(rings_), static_cast<size_t>(graph.size()));
+  distinctsorted(rings_, static_cast<size_t>(graph.size()));
   listatbonds();
 }
 
