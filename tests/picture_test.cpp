@@ -176,7 +176,7 @@ TEST(Picture, PanelsFlowInRowsWithoutOverlapping) {
 
 // One atom's label, with these bonds and no other atom near.
 LabelPlace labelalone(Point atom, std::vector<Point> partners) {
-  const std::vector<LabelledAtom> atoms{{atom, 8, {"C1", 1, 11}, std::move(partners), false}};
+  const std::vector<LabelledAtom> atoms{{atom, 8, {"C1", 1, 11}, partners, false}};
   const auto places = placelabels(atoms);
   return places.front().value_or(LabelPlace{});
 }

@@ -163,14 +163,22 @@ void numberplaces(Panel& panel, const SortedStructure& structure, const std::vec
 
 void placelabels(Panel& panel, const SortedStructure& structure, const Bonding& bonding,
                  const std::vector<int32_t>& members) {
+  // Every atom's partners in the panel, one atom's after another's, in one array.
+  std::vector<Point> partners;
+  std::vector<size_t> first(members.size() + 1, 0);
+  for (size_t i = 0; i < members.size(); ++i) {
+    first[i] = partners.size();
+    for (const int32_t partner : bonding.partners(members[i])) {
+      if (bonding.fragmentof(partner) != panel.fragment) continue;
+      partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
+    }
+  }
+  first[members.size()] = partners.size();
   std::vector<LabelledAtom> atoms(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
     const StructureAtom& atom = atomof(structure, members[i]);
-    atoms[i] = {panel.at[i], panel.radius[i], labeltext(panel, atom, i), {}, atom.hydrogen};
-    for (const int32_t partner : bonding.partners(members[i])) {
-      if (bonding.fragmentof(partner) != panel.fragment) continue;
-      atoms[i].partners.push_back(panel.at[static_cast<size_t>(bonding.indexof(partner))]);
-    }
+    const std::span<const Point> own(partners.data() + first[i], first[i + 1] - first[i]);
+    atoms[i] = {panel.at[i], panel.radius[i], labeltext(panel, atom, i), own, atom.hydrogen};
   }
   panel.labels = placelabels(atoms);
   panel.leftout = std::count(panel.labels.begin(), panel.labels.end(), std::nullopt);
@@ -371,9 +379,9 @@ LabelText labeltext(const Panel& panel, const StructureAtom& atom, size_t i) {
   return {atom.label, panel.place[i], atom.hydrogen ? kHydrogenLabelSize : kLabelSize};
 }
 
-Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
-                float widest) {
-  Panel panel;
+PanelDraft draftpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled) {
+  PanelDraft draft;
+  Panel& panel = draft.panel;
   panel.fragment = fragment;
   const auto& members = bonding.members(fragment);
   panel.simplified = members.size() > static_cast<size_t>(std::max(mostlabelled, 0));
@@ -381,7 +389,7 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
   numberplaces(panel, structure, members);
   if (members.empty()) {
     fit(panel, Box{});
-    return panel;
+    return draft;
   }
   const View view = viewof(structure, members, startof(structure, bonding, fragment), panel.simplified);
   std::vector<float> depth;
@@ -400,19 +408,31 @@ Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_
   for (size_t i = 0; i < members.size(); ++i) panel.backtofront[i] = static_cast<int32_t>(i);
   std::stable_sort(panel.backtofront.begin(), panel.backtofront.end(),
                    [&](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
-  const std::vector<Point> flat = panel.at;
-  float scale = scaleof(panel, structure, members);
-  drawatscale(panel, structure, bonding, flat, scale);
+  draft.flat = panel.at;
+  draft.scale = scaleof(panel, structure, members);
+  drawatscale(panel, structure, bonding, draft.flat, draft.scale);
+  return draft;
+}
+
+Panel fitpanel(const PanelDraft& draft, const SortedStructure& structure, const Bonding& bonding, float widest) {
+  Panel panel = draft.panel;
+  if (draft.flat.empty()) return panel;
   // The labels and the caption keep their size: the drawing alone shrinks, so a second try
   // (or a third, as labels move) brings it under `widest`.
+  float scale = draft.scale;
   for (int32_t tries = 0; tries < kShrinkTries && panel.extent.width > widest; ++tries) {
     const float span = xspan(panel.at);
     const float room = widest - kSpare - (panel.extent.width - span);
     if (!(span > 0.0f) || !(room > 0.0f)) break;
     scale = std::max(scale * room / span, kSmallestScale);
-    drawatscale(panel, structure, bonding, flat, scale);
+    drawatscale(panel, structure, bonding, draft.flat, scale);
   }
   return panel;
+}
+
+Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
+                float widest) {
+  return fitpanel(draftpanel(structure, bonding, fragment, mostlabelled), structure, bonding, widest);
 }
 
 void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,

@@ -35,6 +35,17 @@ struct Panel {
 Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
                 float widest);
 
+// A panel drawn at its own scale, with what drawing it smaller starts from: planning it for
+// several widths then draws it at its own scale once.
+struct PanelDraft {
+  Panel panel;
+  std::vector<Point> flat;  // the members as projected, before scaling
+  float scale = 0.0f;
+};
+PanelDraft draftpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled);
+// The draft, drawn smaller while it is wider than `widest`.
+Panel fitpanel(const PanelDraft& draft, const SortedStructure& structure, const Bonding& bonding, float widest);
+
 // The label of member `i`, `atom`, as the panel writes it.
 LabelText labeltext(const Panel& panel, const StructureAtom& atom, size_t i);
 

@@ -46,9 +46,12 @@ Directions bypreference(Point atom, std::span<const Point> partners) {
       closest[d] = std::max(closest[d], ux * kDirections[d].x + uy * kDirections[d].y);
     }
   }
+  // Eight entries, sorted stably in place: a library sort would ask for a buffer each time.
   Directions order;
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return closest[a] < closest[b]; });
+  for (size_t i = 1; i < order.size(); ++i) {
+    for (size_t j = i; j > 0 && closest[order[j]] < closest[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+  }
   return order;
 }
 

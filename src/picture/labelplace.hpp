@@ -43,7 +43,7 @@ struct LabelledAtom {
   Point at;
   float radius = 0;
   LabelText label;
-  std::vector<Point> partners;
+  std::span<const Point> partners;
   bool hydrogen = false;
 };
 

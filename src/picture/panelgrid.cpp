@@ -24,8 +24,10 @@ std::vector<Extent> extentsof(const std::vector<Panel>& panels) {
 // grid rather than one long column.
 PanelGrid panelgrid(const SortedStructure& structure, const Bonding& bonding, int32_t mostlabelled) {
   PanelGrid grid;
+  std::vector<PanelDraft> drafts;
   for (size_t f = 0; f < structure.fragments.size(); ++f) {
-    grid.panels.push_back(planpanel(structure, bonding, static_cast<int32_t>(f), mostlabelled, kPageWidth));
+    drafts.push_back(draftpanel(structure, bonding, static_cast<int32_t>(f), mostlabelled));
+    grid.panels.push_back(fitpanel(drafts.back(), structure, bonding, kPageWidth));
   }
   grid.layout = flowlayout(extentsof(grid.panels), kPageWidth, kPanelGap);
   for (int32_t columns = 2; columns <= kMostColumns && grid.layout.extent.height > kTallestGrid * kPageWidth;
@@ -34,7 +36,7 @@ PanelGrid panelgrid(const SortedStructure& structure, const Bonding& bonding, in
     const float column =
         std::floor((kPageWidth - static_cast<float>(columns - 1) * kPanelGap) / static_cast<float>(columns));
     for (Panel& panel : grid.panels) {
-      if (panel.extent.width > column) panel = planpanel(structure, bonding, panel.fragment, mostlabelled, column);
+      if (panel.extent.width > column) panel = fitpanel(drafts[static_cast<size_t>(panel.fragment)], structure, bonding, column);
     }
     grid.layout = flowlayout(extentsof(grid.panels), kPageWidth, kPanelGap);
   }
