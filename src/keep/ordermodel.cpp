@@ -196,6 +196,7 @@ OrderModel ordermodel(const KeepFile& file, bool symmetry) {
   OrderModel model;
   model.indexof.assign(file.atoms.size(), -1);
   const Ranks ranks = ranksof(file);
+  model.atoms.reserve(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     model.atoms.push_back(orderatom(file, ranks, order[i]));
     model.indexof[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);

@@ -182,6 +182,7 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
     }
   }
   distinctsorted(rings_, static_cast<size_t>(graph.size()));
+  rings_.shrink_to_fit();  // most rings are found from several bonds: the room for them all goes
   listatbonds();
 }
 
