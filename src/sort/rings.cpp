@@ -23,14 +23,14 @@ void canonical(std::span<int32_t> ring) {
 
 // The rings as found, one or more times each (a ring is found from several of its bonds),
 // sorted and each kept once: bucketed by their first (lowest) atom, each bucket sorted on its
-// own, which is far cheaper than one sort of them all. The rings are moved into that order in
-// place, following the cycles of the permutation, so that no second list is needed.
+// own, which is far cheaper than one sort of them all. The sorted list is gathered anew, its
+// reads independent of one another, which the processor overlaps.
 template <class Ring>
-void distinctsorted(std::vector<Ring>& found, size_t atoms) {
+std::vector<Ring> distinctsorted(const std::vector<Ring>& found, size_t atoms) {
   std::vector<int32_t> start(atoms + 1, 0);
   for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
   for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
-  std::vector<int32_t> order(found.size());  // by place: the ring that goes there
+  std::vector<int32_t> order(found.size());
   {
     std::vector<int32_t> next(start.begin(), start.end() - 1);
     for (size_t r = 0; r < found.size(); ++r) {
@@ -46,19 +46,16 @@ void distinctsorted(std::vector<Ring>& found, size_t atoms) {
     return x.size < y.size;
   };
   for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
-  for (size_t place = 0; place < order.size(); ++place) {
-    if (order[place] < 0) continue;
-    const Ring first = found[place];
-    size_t to = place;
-    for (auto from = static_cast<size_t>(order[to]); from != place; from = static_cast<size_t>(order[to])) {
-      found[to] = found[from];
-      order[to] = -1;
-      to = from;
-    }
-    found[to] = first;
-    order[to] = -1;
+  // A repeat stands right after the ring it repeats.
+  auto repeats = [&](size_t i) { return i > 0 && found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]; };
+  size_t distinct = 0;
+  for (size_t i = 0; i < order.size(); ++i) distinct += repeats(i) ? 0 : 1;
+  std::vector<Ring> sorted;
+  sorted.reserve(distinct);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (!repeats(i)) sorted.push_back(found[static_cast<size_t>(order[i])]);
   }
-  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return sorted;
 }
 
 class ShortestRing {
@@ -181,8 +178,7 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       rings_.push_back(ring);
     }
   }
-  distinctsorted(rings_, static_cast<size_t>(graph.size()));
-  rings_.shrink_to_fit();  // most rings are found from several bonds: the room for them all goes
+  rings_ = distinctsorted(rings_, static_cast<size_t>(graph.size()));
   listatbonds();
 }
 
