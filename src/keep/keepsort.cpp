@@ -43,26 +43,48 @@ std::string severalresidues(const KeepFile& file, const std::string& name, const
 }
 
 struct Starts {
-  std::vector<int32_t> atoms;  // model atoms
+  std::vector<int32_t> atoms;  // file atoms
   std::vector<std::string> warnings;
 };
 
-Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const OrderModel& model,
-                  const std::vector<std::string>& names) {
+Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const std::vector<std::string>& names) {
   Starts starts;
   for (const std::string& name : names) {
     // "NAME_n" names the atom in residue n, unless the file has an atom of that very name.
     std::vector<int32_t> found = atomsnamed(file, name);
     const int32_t suffixed = name.find('_') != std::string::npos ? lookup.find(name, 0) : -1;
     if (found.empty() && suffixed >= 0) found.push_back(suffixed);
-    if (found.empty() || model.indexof[static_cast<size_t>(found.front())] < 0) {
+    if (found.empty() || file.atoms[static_cast<size_t>(found.front())].qpeak) {  // the model holds no Q-peak
       starts.warnings.push_back("no atom is named " + name);
       continue;
     }
     if (found.size() > 1) starts.warnings.push_back(severalresidues(file, name, found));
-    starts.atoms.push_back(model.indexof[static_cast<size_t>(found.front())]);
+    starts.atoms.push_back(found.front());
   }
   return starts;
+}
+
+// What the names of the instructions and of the start atoms resolve to. The look-up by name
+// is gone before the model is built, so that its memory serves the sort.
+struct Resolved {
+  std::vector<RangeUse> ranges;
+  UnitSplit split;
+  Starts starts;
+};
+
+Resolved resolvenames(const KeepFile& file, const std::vector<std::string>& starts) {
+  const AtomLookup lookup(file);
+  Resolved names;
+  names.ranges = rangeuses(file, lookup);
+  names.split = findunits(file, lookup, names.ranges);
+  names.starts = startatoms(file, lookup, starts);
+  return names;
+}
+
+std::vector<int32_t> inmodel(const OrderModel& model, const std::vector<int32_t>& fileatoms) {
+  std::vector<int32_t> atoms;
+  for (const int32_t a : fileatoms) atoms.push_back(model.indexof[static_cast<size_t>(a)]);
+  return atoms;
 }
 
 // The atoms other than hydrogen of every unit that holds several, in the unit's order.
@@ -210,13 +232,13 @@ class Description {
 KeepResult keepsort(std::string_view input, const KeepChoices& choices) { return keepsort(readkeep(input), choices); }
 
 KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
-  const AtomLookup lookup(file);
-  const std::vector<RangeUse> ranges = rangeuses(file, lookup);
-  const UnitSplit split = findunits(file, lookup, ranges);
+  const Resolved names = resolvenames(file, choices.starts);
+  const std::vector<RangeUse>& ranges = names.ranges;
+  const UnitSplit& split = names.split;
+  const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry);
-  const Starts starts = startatoms(file, lookup, model, choices.starts);
   const Walk walk = walkstructure(model, disordersites(model),
-                                  WalkChoices{starts.atoms, choices.inputorder, heldgroups(file, split, model)});
+                                  WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);
