@@ -73,12 +73,12 @@ void Walker::depthfirst(int32_t start, int32_t from, int32_t block) {
   while (!stack.frames.empty()) {
     Frame& top = stack.frames.back();
     if (top.taken == top.end) {
-      stack.steps.resize(top.begin);
+      stack.steps.resize(static_cast<size_t>(top.begin));
       stack.frames.pop_back();
       continue;
     }
-    const Step step = stack.steps[top.taken++];
-    if (visited_[static_cast<size_t>(step.first)] == 0) enter(step.first, step.second, block, stack);
+    const int32_t next = stack.steps[static_cast<size_t>(top.taken++)];
+    if (visited_[static_cast<size_t>(next)] == 0) enter(next, top.from, block, stack);
   }
   release(-1, block);  // end atoms of rings that did not close within this walk
 }
@@ -97,9 +97,7 @@ void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
   emit(a, from);
   endatoms(a, block);
   ringsclosed(a, block);
-  const size_t begin = stack.steps.size();
-  choices(a, from, block, stack.steps);
-  stack.frames.push_back({begin, begin, stack.steps.size()});
+  choices(a, from, block, stack);
 }
 
 namespace {
@@ -122,7 +120,7 @@ void ringsonward(const SmallRings& rings, std::span<const int32_t> path, std::ve
 
 }  // namespace
 
-void Walker::choices(int32_t c, int32_t p, int32_t block, std::vector<Step>& steps) {
+void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
   const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
   const std::array<int32_t, 3> turn{pp, p, c};
   goeson_.clear();
@@ -143,7 +141,9 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, std::vector<Step>& ste
                       n});
   }
   std::sort(keyed_.begin(), keyed_.end());
-  for (const auto& [key, n] : keyed_) steps.emplace_back(n, c);
+  const auto begin = static_cast<int32_t>(stack.steps.size());
+  for (const auto& [key, n] : keyed_) stack.steps.push_back(n);
+  stack.frames.push_back({begin, begin, static_cast<int32_t>(stack.steps.size()), c});
 }
 
 void Walker::emit(int32_t a, int32_t from) {
@@ -289,12 +289,11 @@ void Walker::visitgroup(int32_t group, int32_t reached, int32_t from, int32_t bl
 // After a stretch written whole, the walk goes on from its atoms, the last written first,
 // so that what follows is bonded to what stands before it.
 void Walker::goonfrom(size_t first, int32_t from, int32_t block, Stack& stack) {
-  const size_t begin = stack.steps.size();
-  for (size_t i = order_.size(); i-- > first;) {
+  // The frame of the last written goes on top.
+  for (size_t i = first; i < order_.size(); ++i) {
     const int32_t came = i == first ? from : came_[static_cast<size_t>(order_[i])];
-    choices(order_[i], came, block, stack.steps);
+    choices(order_[i], came, block, stack);
   }
-  stack.frames.push_back({begin, begin, stack.steps.size()});
 }
 
 // Where a block is entered: the atom reached, else one bonded to the atom the walk comes

@@ -25,14 +25,15 @@ class Walker {
   std::vector<int32_t> walk(int32_t start);
 
  private:
-  using Step = std::pair<int32_t, int32_t>;  // an atom and the atom the walk comes from
-  // The choices at one atom, best first: steps[taken, end) of the stack's steps are left.
+  // The choices at one atom, `from`, best first: steps[taken, end) of the stack's steps are
+  // left, each an atom to go on to.
   struct Frame {
-    size_t begin = 0, taken = 0, end = 0;
+    int32_t begin = 0, taken = 0, end = 0;
+    int32_t from = -1;
   };
   // Frames stand on one another, so their steps do too: one array holds them all.
   struct Stack {
-    std::vector<Step> steps;
+    std::vector<int32_t> steps;
     std::vector<Frame> frames;
   };
   struct Pending {
@@ -42,8 +43,8 @@ class Walker {
   const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
   void depthfirst(int32_t start, int32_t from, int32_t block);
   void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
-  // Appends to `steps` the unvisited neighbours of c, best first.
-  void choices(int32_t c, int32_t p, int32_t block, std::vector<Step>& steps);
+  // Pushes the frame of c's unvisited neighbours, best first.
+  void choices(int32_t c, int32_t p, int32_t block, Stack& stack);
   int32_t heavybonds(int32_t a) const { return heavybonds_[static_cast<size_t>(a)]; }
   void emit(int32_t a, int32_t from);
   void endatoms(int32_t a, int32_t block);
