@@ -161,13 +161,22 @@ class Description {
   SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split) {
     std::vector<int32_t> position(file_.atoms.size(), 0);
     for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
-    auto bywritten = [&](int32_t a, int32_t b) { return position[static_cast<size_t>(a)] < position[static_cast<size_t>(b)]; };
-    for (const WalkedFragment& walked : walk.fragments) {
-      std::vector<int32_t> atoms;
-      for (const int32_t a : walked.atoms) atoms.push_back(model_.atoms[static_cast<size_t>(a)].fileatom);
-      std::sort(atoms.begin(), atoms.end(), bywritten);
-      StructureFragment fragment;
-      for (const int32_t a : atoms) fragment.atoms.push_back(index_[static_cast<size_t>(a)]);
+    // Each fragment's atoms in written order: one pass along the written atoms.
+    std::vector<int32_t> fragmentof(file_.atoms.size(), -1);
+    for (size_t f = 0; f < walk.fragments.size(); ++f) {
+      for (const int32_t a : walk.fragments[f].atoms) {
+        fragmentof[static_cast<size_t>(model_.atoms[static_cast<size_t>(a)].fileatom)] = static_cast<int32_t>(f);
+      }
+    }
+    std::vector<StructureFragment> fragments(walk.fragments.size());
+    for (const int32_t a : written) {
+      const int32_t f = fragmentof[static_cast<size_t>(a)];
+      if (f >= 0) fragments[static_cast<size_t>(f)].atoms.push_back(index_[static_cast<size_t>(a)]);
+    }
+    for (size_t f = 0; f < fragments.size(); ++f) {
+      StructureFragment& fragment = fragments[f];
+      if (fragment.atoms.empty()) continue;  // every atom the walk places is written
+      const WalkedFragment& walked = walk.fragments[f];
       fragment.start = fragment.atoms.front();  // the report names the atom written first
       fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
                                      [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
