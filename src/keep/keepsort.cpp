@@ -145,6 +145,9 @@ std::string heldwhat(const KeepFile& file, int32_t line) {
 class Description {
  public:
   Description(const KeepFile& file, const OrderModel& model) : file_(file), model_(model), index_(file.atoms.size(), -1) {
+    for (int32_t sfac = 1; sfac <= static_cast<int32_t>(file.elements.size()); ++sfac) symbols_.push_back(elementsymbol(file, sfac));
+    structure_.atoms.reserve(model.atoms.size());
+    structure_.bonds.reserve(model.bonds.partner.size() / 2);
     for (size_t a = 0; a < file.atoms.size(); ++a) {
       if (file.atoms[a].qpeak) continue;
       index_[a] = static_cast<int32_t>(structure_.atoms.size());
@@ -198,7 +201,8 @@ class Description {
     StructureAtom made;
     made.name = atom.name;
     made.label = atom.residue == 0 ? atom.name : atom.name + "_" + std::to_string(atom.residue);
-    made.element = elementsymbol(file_, atom.sfac);
+    const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(symbols_.size());
+    if (known) made.element = symbols_[static_cast<size_t>(atom.sfac - 1)];
     made.position = placed.position;
     made.part = atom.part;
     made.residue = atom.residue;
@@ -233,6 +237,7 @@ class Description {
   const OrderModel& model_;
   std::vector<int32_t> index_;   // by file atom: its index among the atoms described
   std::vector<int32_t> fileof_;  // the other way round
+  std::vector<std::string> symbols_;  // by SFAC number from 1: the element as the description writes it
   SortedStructure structure_;
 };
 
