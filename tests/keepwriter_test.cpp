@@ -61,6 +61,17 @@ TEST(KeepWriter, ALastLineWithoutEndThatMovesGetsOne) {
   EXPECT_EQ(reversedunits(kHead + "C1 1 0.1 0.1 0.1\r\nC2 1 0.2 0.2 0.2"), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1");
 }
 
+// A last line cut after its CR (no LF follows) must not take the next line onto it when it
+// moves: it ends like the file's lines there, and the output ends in the CR alone as the
+// input did. Also where that line continues a record ("=" at the end of the line before).
+TEST(KeepWriter, ALastLineEndingInACrAloneThatMovesGetsTheFilesLineEnd) {
+  const std::string lf = kHead + "C1 1 0.1 0.1 0.1\nC2 1 0.2 0.2 0.2\r";
+  EXPECT_EQ(reversedunits(lf), kHead + "C2 1 0.2 0.2 0.2\nC1 1 0.1 0.1 0.1\r");
+  const std::string crlfcut = crlf(kHead + "C1 1 0.1 0.1 0.1\nC2 1 0.2 0.2 0.2 =\n  11 0.05\n");
+  EXPECT_EQ(reversedunits(crlfcut.substr(0, crlfcut.size() - 1)),
+            crlf(kHead + "C2 1 0.2 0.2 0.2 =\n  11 0.05\nC1 1 0.1 0.1 0.1\n").substr(0, crlfcut.size() - 1));
+}
+
 TEST(KeepWriter, ResiduesAndAfixGroupsReadAsBefore) {
   const std::string in = kHead +
                          "RESI 1 TOL\n"

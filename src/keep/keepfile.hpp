@@ -63,7 +63,7 @@ struct KeepFile {
   std::array<float, 6> cell{};         // the last CELL line's
   std::map<int32_t, std::string> residueclass;  // residue number: its class, upper-cased
   std::string lineend = "\n";          // for lines that the writer makes
-  bool finalend = true;                // the last line has a line end
+  bool finalend = true;                // the text ends in LF: its last line has a whole line end
 
   std::string_view linetext(int32_t line) const {
     const KeepLine& l = lines[static_cast<size_t>(line)];

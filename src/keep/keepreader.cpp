@@ -42,7 +42,7 @@ void splitlines(KeepFile& file) {
     }
     file.lines.push_back(line);
   }
-  file.finalend = text.empty() || text.back() == '\n' || text.back() == '\r';
+  file.finalend = text.empty() || text.back() == '\n';
   if (!file.lines.empty() && file.lines.front().endlength == 2) file.lineend = "\r\n";
 }
 

@@ -54,11 +54,14 @@ void appendemptyresidues(const KeepFile& file, int32_t first, int32_t real, Writ
   }
 }
 
-// The line end that follows the last line goes when the input's last line had none.
+// The output ends as the input does: where the input's last line had no LF, the line end
+// after the last line written is the one the input's last line had (a CR alone, or none).
 void endlikeinput(const KeepFile& file, KeptText& out) {
   if (file.finalend) return;
   out.bytes.resize(out.bytes.size() - out.lastend);
-  out.lastend = 0;
+  const KeepLine& last = file.lines.back();
+  out.bytes.append(file.text.substr(last.begin + last.length, last.endlength));
+  out.lastend = last.endlength;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ struct KeptText {
   size_t lastend = 0;
 };
 
-// One input line and its end; a last line without an end gets the file's line end, which
-// the writer takes off again at the very end when the input had none.
+// One input line and its end; the last line of a text that does not end in LF gets the
+// file's line end, which the writer puts back as the input's own at the very end.
 void appendline(const KeepFile& file, int32_t line, KeptText& out);
 // An input line and its continuation lines.
 void appendrecord(const KeepFile& file, int32_t line, KeptText& out);
