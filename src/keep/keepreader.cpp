@@ -321,15 +321,15 @@ KeepFile readkeep(std::string_view text) {
   markemptyresidues(file);
   const float cellsum = readcellandelements(file);
   file.atomat.assign(file.lines.size(), -1);
-  size_t atoms = 0;
-  for (int32_t i = file.liststart; i < file.listend; ++i) {
+  auto atomline = [&](int32_t i) {
     const LineKind kind = file.lines[static_cast<size_t>(i)].kind;
-    atoms += kind == LineKind::atom || kind == LineKind::qpeak ? 1 : 0;
-  }
+    return kind == LineKind::atom || kind == LineKind::qpeak;
+  };
+  size_t atoms = 0;
+  for (int32_t i = file.liststart; i < file.listend; ++i) atoms += atomline(i) ? 1 : 0;
   file.atoms.reserve(atoms);
   for (int32_t i = file.liststart; i < file.listend; ++i) {
-    const LineKind kind = file.lines[static_cast<size_t>(i)].kind;
-    if (kind != LineKind::atom && kind != LineKind::qpeak) continue;
+    if (!atomline(i)) continue;
     file.atomat[static_cast<size_t>(i)] = static_cast<int32_t>(file.atoms.size());
     file.atoms.push_back(readatomrecord(file, i, cellsum));
   }

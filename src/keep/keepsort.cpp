@@ -2,7 +2,6 @@
 #include "keep/keepsort.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 #include "keep/atomlookup.hpp"
 #include "order/disorder.hpp"
@@ -89,9 +88,7 @@ std::vector<int32_t> inmodel(const OrderModel& model, const std::vector<int32_t>
 
 // The atoms other than hydrogen of every unit that holds several, in the unit's order.
 std::vector<std::vector<int32_t>> heldgroups(const KeepFile& file, const UnitSplit& split, const OrderModel& model) {
-  std::vector<int32_t> atoms(file.atoms.size());
-  std::iota(atoms.begin(), atoms.end(), 0);
-  const Groups ofunit = Groups::gather(split.units.size(), atoms, [&](int32_t a) {
+  const Groups ofunit = Groups::gather(split.units.size(), file.atoms.size(), [&](int32_t a) {
     const KeepAtom& atom = file.atoms[static_cast<size_t>(a)];
     return atom.qpeak || atom.hydrogen ? -1 : split.unitofatom[static_cast<size_t>(a)];
   });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <unordered_map>
 
 #include "model/groups.hpp"
@@ -13,9 +12,7 @@ namespace {
 
 // By unit, its atoms that are not Q-peaks, in input order.
 Groups unitatoms(const KeepFile& file, const UnitSplit& split) {
-  std::vector<int32_t> atoms(file.atoms.size());
-  std::iota(atoms.begin(), atoms.end(), 0);
-  return Groups::gather(split.units.size(), atoms, [&](int32_t a) {
+  return Groups::gather(split.units.size(), file.atoms.size(), [&](int32_t a) {
     return file.atoms[static_cast<size_t>(a)].qpeak ? -1 : split.unitofatom[static_cast<size_t>(a)];
   });
 }

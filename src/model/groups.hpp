@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,13 @@ class Groups {
   // `items` in the order given, each in the group groupof(item) names (0 to count-1; -1: none).
   template <class GroupOf>
   static Groups gather(size_t count, std::span<const int32_t> items, GroupOf groupof);
+  // The items 0 to items-1, each in the group groupof(item) names.
+  template <class GroupOf>
+  static Groups gather(size_t count, size_t items, GroupOf groupof) {
+    std::vector<int32_t> all(items);
+    std::iota(all.begin(), all.end(), 0);
+    return gather(count, all, groupof);
+  }
 
   size_t size() const { return start_.size() - 1; }
   std::span<const int32_t> operator[](size_t group) const {

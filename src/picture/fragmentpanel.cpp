@@ -430,11 +430,6 @@ Panel fitpanel(const PanelDraft& draft, const SortedStructure& structure, const 
   return panel;
 }
 
-Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
-                float widest) {
-  return fitpanel(draftpanel(structure, bonding, fragment, mostlabelled), structure, bonding, widest);
-}
-
 void drawpanel(SvgOut& svg, const SortedStructure& structure, const Bonding& bonding, const Panel& panel,
                Place corner) {
   svg << (panel.simplified ? "<g class=\"fragment simple\"" : "<g class=\"fragment\"") << " id=\"fragment-";

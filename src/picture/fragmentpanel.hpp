@@ -30,20 +30,16 @@ struct Panel {
   Extent extent;
 };
 
-// Fragments of more than `mostlabelled` atoms get a simplified panel. A drawing wider than
-// `widest` is drawn smaller, down to a least scale.
-Panel planpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled,
-                float widest);
-
 // A panel drawn at its own scale, with what drawing it smaller starts from: planning it for
-// several widths then draws it at its own scale once.
+// several widths then draws it at its own scale once. Fragments of more than `mostlabelled`
+// atoms get a simplified panel.
 struct PanelDraft {
   Panel panel;
   std::vector<Point> flat;  // the members as projected, before scaling
   float scale = 0.0f;
 };
 PanelDraft draftpanel(const SortedStructure& structure, const Bonding& bonding, int32_t fragment, int32_t mostlabelled);
-// The draft, drawn smaller while it is wider than `widest`.
+// The draft, drawn smaller while it is wider than `widest`, down to a least scale.
 Panel fitpanel(const PanelDraft& draft, const SortedStructure& structure, const Bonding& bonding, float widest);
 
 // The label of member `i`, `atom`, as the panel writes it.
