@@ -134,8 +134,9 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
     const auto ni = static_cast<size_t>(n);
     if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
     if (block >= 0 && inblock_[ni] != block) continue;
-    const int32_t ring = rings_->ofbond(c, n);
-    const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
+    const int32_t entry = model_.bonds.start[static_cast<size_t>(c)] + static_cast<int32_t>(i);
+    const int32_t ring = rings_->smallestat(entry);
+    const int32_t branch = branch_[static_cast<size_t>(entry)];
     keyed_.push_back({{sizefor(goeson_, n), sizefor(around_, n), ring == 0 ? kNone : ring, branch, heavybonds(n),
                        -atom(n).element, n},
                       n});

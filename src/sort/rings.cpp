@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kMostSearched = 2048;
+// An atom's partners are looked through one by one up to this many, halved beyond.
+constexpr ptrdiff_t kCounted = 16;
 
 // Starting at the lowest atom, going on towards the lower of its two neighbours.
 void canonical(std::span<int32_t> ring) {
@@ -62,7 +64,10 @@ class ShortestRing {
  public:
   ShortestRing(const Graph& graph, std::span<const uint8_t> taken)
       : graph_(graph), taken_(taken), depth_(static_cast<size_t>(graph.size()), -1),
-        from_(static_cast<size_t>(graph.size()), -1) {}
+        from_(static_cast<size_t>(graph.size()), -1) {
+    lower_.by.assign(static_cast<size_t>(graph.size()), 0);
+    higher_.by.assign(static_cast<size_t>(graph.size()), 0);
+  }
 
   // The shortest path from u to v not over the bond u-v, with at most `largest` atoms;
   // empty when there is none. Rings of three and four atoms are looked for among the
@@ -74,36 +79,42 @@ class ShortestRing {
   }
 
  private:
+  // The partners of one atom, `of`, marked in an array by atom.
+  struct Marks {
+    std::vector<int32_t> by;
+    int32_t of = -1;
+  };
+
   bool usable(int32_t a) const { return taken_[static_cast<size_t>(a)] != 0; }
 
-  // The lowest usable atom bonded to both x and y other than `besides`, or -1: one pass
-  // along both ascending lists.
-  int32_t common(int32_t x, int32_t y, int32_t besides) const {
-    const std::span<const int32_t> one = graph_.partners(x);
-    const std::span<const int32_t> two = graph_.partners(y);
-    for (size_t i = 0, j = 0; i < one.size() && j < two.size();) {
-      if (one[i] < two[j]) {
-        ++i;
-      } else if (two[j] < one[i]) {
-        ++j;
-      } else {
-        if (one[i] != besides && usable(one[i])) return one[i];
-        ++i;
-        ++j;
-      }
+  // Marks x's usable partners in `marks` with x + 1, unless they are x's already.
+  void mark(Marks& marks, int32_t x) {
+    if (marks.of == x) return;
+    marks.of = x;
+    for (const int32_t w : graph_.partners(x)) {
+      if (usable(w)) marks.by[static_cast<size_t>(w)] = x + 1;
+    }
+  }
+
+  // The lowest usable atom bonded to both x and y other than `besides`, or -1: y's partners
+  // come ascending, so the first that x's marks hold.
+  int32_t common(Marks& marks, int32_t x, int32_t y, int32_t besides) {
+    mark(marks, x);
+    for (const int32_t w : graph_.partners(y)) {
+      if (marks.by[static_cast<size_t>(w)] == x + 1 && w != besides) return w;
     }
     return -1;
   }
 
   std::span<const int32_t> smallring(int32_t u, int32_t v) {
     path_.clear();
-    if (const int32_t w = common(u, v, v); w >= 0) {
+    if (const int32_t w = common(lower_, u, v, v); w >= 0) {
       path_ = {v, w, u};
       return path_;
     }
     for (const int32_t a : graph_.partners(u)) {
       if (a == v || !usable(a)) continue;
-      if (const int32_t b = common(v, a, u); b >= 0) {
+      if (const int32_t b = common(higher_, v, a, u); b >= 0) {
         path_ = {v, b, a, u};
         return path_;
       }
@@ -143,6 +154,7 @@ class ShortestRing {
   std::vector<int32_t> depth_, from_;
   std::vector<int32_t> seen_;
   std::vector<int32_t> path_;
+  Marks lower_, higher_;  // of the searched bond's lower atom, of its higher
 };
 
 }  // namespace
@@ -180,6 +192,7 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
   }
   rings_ = distinctsorted(rings_, static_cast<size_t>(graph.size()));
   listatbonds();
+  notesmallest();
 }
 
 // Each ring is listed at each of its bonds, the rings of each size in turn, so that a look-up
@@ -221,14 +234,27 @@ int32_t SmallRings::bondof(int32_t a, int32_t b) const {
   const int32_t high = std::max(a, b);
   const auto first = graph_.partner.begin() + graph_.start[static_cast<size_t>(low)];
   const auto last = graph_.partner.begin() + graph_.start[static_cast<size_t>(low) + 1];
-  const auto at = std::lower_bound(first, last, high);
+  // Short lists are counted through without a branch; long ones are halved.
+  const auto at = last - first <= kCounted ? first + std::count_if(first, last, [&](int32_t p) { return p < high; })
+                                           : std::lower_bound(first, last, high);
   return at != last && *at == high ? static_cast<int32_t>(at - graph_.partner.begin()) : -1;
 }
 
-int32_t SmallRings::ofbond(int32_t c, int32_t n) const {
-  const int32_t e = bondof(c, n);
-  if (e < 0 || start_[static_cast<size_t>(e)] == start_[static_cast<size_t>(e) + 1]) return 0;
-  return static_cast<int32_t>(ring(ofbond_[static_cast<size_t>(start_[static_cast<size_t>(e)])]).size());
+// Each bond's entry at its higher atom is found without a search: the higher atom's partners
+// below it come in the order of the lower atoms, as the bonds are met lower atom first.
+void SmallRings::notesmallest() {
+  smallest_.assign(graph_.partner.size(), 0);
+  std::vector<int32_t> back(graph_.start.begin(), graph_.start.end() - 1);  // by atom: its next entry from below
+  for (int32_t a = 0; a < graph_.size(); ++a) {
+    for (int32_t e = graph_.start[static_cast<size_t>(a)]; e < graph_.start[static_cast<size_t>(a) + 1]; ++e) {
+      const auto b = static_cast<size_t>(graph_.partner[static_cast<size_t>(e)]);
+      if (b < static_cast<size_t>(a)) continue;
+      const auto entry = static_cast<size_t>(e);
+      const int32_t size = start_[entry] == start_[entry + 1] ? 0 : ring(ofbond_[static_cast<size_t>(start_[entry])]).size();
+      smallest_[entry] = size;
+      smallest_[static_cast<size_t>(back[b]++)] = size;
+    }
+  }
 }
 
 int32_t following(std::span<const int32_t> ring, std::span<const int32_t> path) {

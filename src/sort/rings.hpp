@@ -30,8 +30,9 @@ class SmallRings {
   // One call answers for every atom that might come next.
   template <class Visit>
   void onward(std::span<const int32_t> path, Visit visit) const;
-  // The size of the smallest ring that holds the bond c-n; 0 when none.
-  int32_t ofbond(int32_t c, int32_t n) const;
+  // The size of the smallest ring that holds the bond at `entry` of the graph's partners,
+  // seen from either of its atoms; 0 when none.
+  int32_t smallestat(int32_t entry) const { return smallest_[static_cast<size_t>(entry)]; }
 
  private:
   struct Ring {
@@ -41,6 +42,7 @@ class SmallRings {
   };
 
   void listatbonds();
+  void notesmallest();
   // The entry of bond a-b in the graph's partners of the lower atom; -1 when not bonded.
   int32_t bondof(int32_t a, int32_t b) const;
 
@@ -48,6 +50,7 @@ class SmallRings {
   const Graph& graph_;
   std::vector<int32_t> start_{0};  // by bond entry: where its rings begin in ofbond_
   std::vector<int32_t> ofbond_;    // each bond's rings, smallest first
+  std::vector<int32_t> smallest_;  // by bond entry, from either atom: its smallest ring's size
 };
 
 // The atom after `path` along `ring`, one way round or the other; -1 when the path does not

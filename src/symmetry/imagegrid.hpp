@@ -15,6 +15,8 @@ using Frame = std::array<std::array<double, 3>, 3>;  // grid fractions to Å
 
 // A search looks at most this many cells either side of its own.
 inline constexpr int32_t kMostSpan = 8;
+// The slots of a cell are tested this many at a time.
+inline constexpr int32_t kChunk = 64;
 
 // One image, with its coordinates brought into the grid's box: its fractions in [0, 1), and
 // the whole cells `shift` that were taken off them (none for a bounded grid).
@@ -144,13 +146,20 @@ void ImageGrid::near(const GridImage& from, int32_t lowest, Visit visit) const {
         const std::array<int32_t, 3> cells{wa, wb, wc};
         const std::array<float, 3> p = moved(at, wa, wb, wc);
         const int32_t end = first_[static_cast<size_t>(cell) + 1];
-        for (int32_t s = first_[static_cast<size_t>(cell)]; s < end; ++s) {
-          const auto slot = static_cast<size_t>(s);
-          if (atom_[slot] < lowest) continue;
-          const float dx = p[0] - x_[slot];
-          const float dy = p[1] - y_[slot];
-          const float dz = p[2] - z_[slot];
-          if (dx * dx + dy * dy + dz * dz < reach2_) visit(s, cells);
+        // The slots that pass are noted without a branch, a chunk at a time: about half fail
+        // each test at random, which a branch per test would mispredict.
+        for (int32_t s = first_[static_cast<size_t>(cell)]; s < end;) {
+          std::array<int32_t, kChunk> passed;
+          size_t passes = 0;
+          for (const int32_t last = std::min(end, s + kChunk); s < last; ++s) {
+            const auto slot = static_cast<size_t>(s);
+            const float dx = p[0] - x_[slot];
+            const float dy = p[1] - y_[slot];
+            const float dz = p[2] - z_[slot];
+            passed[passes] = s;
+            passes += static_cast<size_t>((atom_[slot] >= lowest) & (dx * dx + dy * dy + dz * dz < reach2_));
+          }
+          for (size_t i = 0; i < passes; ++i) visit(passed[i], cells);
         }
       }
     }

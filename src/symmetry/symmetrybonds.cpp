@@ -250,12 +250,17 @@ void BondCollector::searchimages() {
     if (gridded_[a] != 0) bycell.emplace_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]), static_cast<int32_t>(a));
   }
   std::sort(bycell.begin(), bycell.end());
+  // The images again in the grid's order, so that the images a search meets stand together.
+  std::vector<GridImage> byslot(images.size());
+  for (size_t slot = 0; slot < images.size(); ++slot) {
+    byslot[slot] = images[static_cast<size_t>(grid.imageat(static_cast<int32_t>(slot)))];
+  }
   for (const std::pair<int64_t, int32_t>& searched : bycell) {
     const int32_t i = searched.second;
     const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
-      const GridImage& to = images[static_cast<size_t>(grid.imageat(slot))];
+      const GridImage& to = byslot[static_cast<size_t>(slot)];
       // The image's own shift is taken off, the searched atom's and the grid's wrap put on.
       const std::array<int32_t, 3> lattice{cells[0] - to.shift[0] + from.shift[0], cells[1] - to.shift[1] + from.shift[1],
                                            cells[2] - to.shift[2] + from.shift[2]};
