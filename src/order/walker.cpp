@@ -14,6 +14,7 @@
 #include <span>
 #include <tuple>
 
+#include "order/nearorder.hpp"
 #include "sort/branches.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
     for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) heavybonds_[a] += heavy_[static_cast<size_t>(b)];
   }
   branch_ = branchsizes(model.bonds, heavy_);
-  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest);
+  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, nearorder(model));
   ringstart_.assign(count_ + 1, 0);
   for (int32_t r = 0; r < rings_->count(); ++r) {
     for (const int32_t a : rings_->ring(r)) ++ringstart_[static_cast<size_t>(a) + 1];

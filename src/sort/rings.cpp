@@ -160,7 +160,7 @@ class ShortestRing {
 }  // namespace
 
 SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
-                       int32_t largest)
+                       int32_t largest, std::span<const int32_t> searchorder)
     : graph_(graph) {
   largest = std::min(largest, kLargest);
   ShortestRing search(graph, taken);
@@ -177,7 +177,8 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
     }
   }
   rings_.reserve(bonds);  // at most one ring from each
-  for (int32_t u = 0; u < graph.size(); ++u) {
+  for (int32_t i = 0; i < graph.size(); ++i) {
+    const int32_t u = searchorder.empty() ? i : searchorder[static_cast<size_t>(i)];
     if (taken[static_cast<size_t>(u)] == 0) continue;
     for (int32_t e = graph.start[static_cast<size_t>(u)]; e < graph.start[static_cast<size_t>(u) + 1]; ++e) {
       if (!searched(u, e)) continue;

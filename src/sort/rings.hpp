@@ -16,7 +16,11 @@ class SmallRings {
   // atoms; bonds that `branch` (by bond, as branchsizes gives it) shows to be bridges lie on
   // none and are not searched. Neighbours are searched lowest first, so the rings found
   // depend on the numbering alone. Look-ups read `graph`, which must outlive the rings.
-  SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest);
+  // `searchorder`, every atom once, is the order in which the atoms' bonds are searched (by
+  // number when empty): it changes no ring found, only how much of the graph stays in the
+  // caches from one search to the next.
+  SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest,
+             std::span<const int32_t> searchorder = {});
 
   int32_t count() const { return static_cast<int32_t>(rings_.size()); }
   // A ring in order round it, starting at its lowest atom, the lower neighbour second.
