@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+
+#include "model/bykey.hpp"
 
 namespace {
 
@@ -25,18 +26,20 @@ std::vector<int32_t> nearorder(const OrderModel& model) {
     for (size_t k = 0; k < 3; ++k) low[k] = any ? std::min(low[k], atom.position[k]) : atom.position[k];
     any = true;
   }
-  const auto cellalong = [&](const std::array<float, 3>& p, size_t k) {
-    const float cells = (p[k] - low[k]) / kCellWidth;  // finite or infinite, never not-a-number
-    return static_cast<int64_t>(std::min(cells, static_cast<float>(kMostCells - 1)));
+  const auto cellof = [&](const std::array<float, 3>& p, size_t k) {
+    const float width = (p[k] - low[k]) / kCellWidth;  // finite or infinite, never not-a-number
+    return static_cast<int64_t>(std::min(width, static_cast<float>(kMostCells - 1)));
   };
-  std::vector<std::pair<int64_t, int32_t>> keyed(model.atoms.size());
-  for (size_t a = 0; a < model.atoms.size(); ++a) {
-    const std::array<float, 3>& p = model.atoms[a].position;
-    const int64_t cell = finite(p) ? (cellalong(p, 2) * kMostCells + cellalong(p, 1)) * kMostCells + cellalong(p, 0) : 0;
-    keyed[a] = {cell, static_cast<int32_t>(a)};
+  // How many cells each axis has; an atom with no place stands in the first.
+  std::array<int64_t, 3> along{1, 1, 1};
+  for (const OrderAtom& atom : model.atoms) {
+    if (!finite(atom.position)) continue;
+    for (size_t k = 0; k < 3; ++k) along[k] = std::max(along[k], cellof(atom.position, k) + 1);
   }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<int32_t> order(keyed.size());
-  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
-  return order;
+  std::vector<int64_t> keys(model.atoms.size(), 0);
+  for (size_t a = 0; a < keys.size(); ++a) {
+    const std::array<float, 3>& p = model.atoms[a].position;
+    if (finite(p)) keys[a] = (cellof(p, 2) * along[1] + cellof(p, 1)) * along[0] + cellof(p, 0);
+  }
+  return bykey(keys);
 }

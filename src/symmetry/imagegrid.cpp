@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "model/bykey.hpp"
+
 namespace {
 
 // Cell numbers stay well inside 64 bits however fine the grid.
@@ -94,27 +96,26 @@ ImageGrid::ImageGrid(const Frame& frame, bool periodic, double reach, const std:
 void ImageGrid::hold(const std::vector<GridImage>& images) {
   std::vector<int64_t> numbers(images.size());
   for (size_t i = 0; i < images.size(); ++i) numbers[i] = cellnumber(cellof(images[i].fraction));
-  std::vector<int64_t> cells = numbers;
-  std::sort(cells.begin(), cells.end());
-  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-  held_.reserve(cells.size(), cellcount());
-  for (size_t c = 0; c < cells.size(); ++c) held_.add(cells[c], static_cast<int32_t>(c));
-  cells = {};
-  std::vector<int32_t> cellofimage(images.size());
-  first_.assign(held_.size() + 1, 0);
-  for (size_t i = 0; i < images.size(); ++i) {
-    cellofimage[i] = held_.find(numbers[i]);
-    ++first_[static_cast<size_t>(cellofimage[i]) + 1];
-  }
-  for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
-  std::vector<int32_t> next(first_.begin(), first_.end() - 1);
+  const std::vector<int32_t> byslot = bykey(numbers);
+  const auto newcell = [&](size_t slot) {
+    return slot == 0 || numbers[static_cast<size_t>(byslot[slot])] != numbers[static_cast<size_t>(byslot[slot - 1])];
+  };
+  size_t cells = 0;
+  for (size_t slot = 0; slot < byslot.size(); ++slot) cells += newcell(slot) ? 1 : 0;
+  held_.reserve(cells, cellcount());
+  first_.clear();
+  first_.reserve(cells + 1);
   x_.resize(images.size());
   y_.resize(images.size());
   z_.resize(images.size());
   atom_.resize(images.size());
   image_.resize(images.size());
-  for (size_t i = 0; i < images.size(); ++i) {
-    const auto slot = static_cast<size_t>(next[static_cast<size_t>(cellofimage[i])]++);
+  for (size_t slot = 0; slot < byslot.size(); ++slot) {
+    const auto i = static_cast<size_t>(byslot[slot]);
+    if (newcell(slot)) {
+      held_.add(numbers[i], static_cast<int32_t>(first_.size()));
+      first_.push_back(static_cast<int32_t>(slot));
+    }
     const std::array<float, 3> p = position(images[i].fraction);
     x_[slot] = p[0];
     y_[slot] = p[1];
@@ -122,6 +123,7 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
     atom_[slot] = images[i].atom;
     image_[slot] = static_cast<int32_t>(i);
   }
+  first_.push_back(static_cast<int32_t>(images.size()));
 }
 
 // The cells holding targets, widened by the search's span along each axis (round the lattice

@@ -98,6 +98,10 @@ class ImageGrid {
     return (static_cast<int64_t>(c[2]) * cells_[1] + c[1]) * cells_[0] + c[0];
   }
   void markreached(const std::vector<GridImage>& targets);
+  // Visits the slots [begin, end) within reach of p, of atoms from `lowest` on.
+  template <class Visit>
+  void scan(int32_t begin, int32_t end, const std::array<float, 3>& p, int32_t lowest, const std::array<int32_t, 3>& cells,
+            Visit& visit) const;
   std::array<float, 3> position(const std::array<double, 3>& fraction) const;
   // The images of a cell beyond the box's edge are those of the box's cell, moved by the whole
   // cells wa, wb, wc: the search point moves the other way instead.
@@ -139,29 +143,41 @@ void ImageGrid::near(const GridImage& from, int32_t lowest, Visit visit) const {
     const auto [c, wc] = steps[2][static_cast<size_t>(sc)];
     for (int32_t sb = 0; sb < count[1]; ++sb) {
       const auto [b, wb] = steps[1][static_cast<size_t>(sb)];
-      for (int32_t sa = 0; sa < count[0]; ++sa) {
-        const auto [a, wa] = steps[0][static_cast<size_t>(sa)];
-        const int32_t cell = held_.find(cellnumber({a, b, c}));
-        if (cell < 0) continue;
-        const std::array<int32_t, 3> cells{wa, wb, wc};
-        const std::array<float, 3> p = moved(at, wa, wb, wc);
-        const int32_t end = first_[static_cast<size_t>(cell) + 1];
-        // The slots that pass are noted without a branch, a chunk at a time: about half fail
-        // each test at random, which a branch per test would mispredict.
-        for (int32_t s = first_[static_cast<size_t>(cell)]; s < end;) {
-          std::array<int32_t, kChunk> passed;
-          size_t passes = 0;
-          for (const int32_t last = std::min(end, s + kChunk); s < last; ++s) {
-            const auto slot = static_cast<size_t>(s);
-            const float dx = p[0] - x_[slot];
-            const float dy = p[1] - y_[slot];
-            const float dz = p[2] - z_[slot];
-            passed[passes] = s;
-            passes += static_cast<size_t>((atom_[slot] >= lowest) & (dx * dx + dy * dy + dz * dz < reach2_));
-          }
-          for (size_t i = 0; i < passes; ++i) visit(passed[i], cells);
+      // Neighbouring cells along a with one wrap have their slots side by side: one scan
+      // covers them from the first that holds images to the last.
+      for (int32_t sa = 0; sa < count[0];) {
+        const int32_t wa = steps[0][static_cast<size_t>(sa)].second;
+        int32_t first = -1, last = -1;
+        for (; sa < count[0] && steps[0][static_cast<size_t>(sa)].second == wa; ++sa) {
+          const int32_t cell = held_.find(cellnumber({steps[0][static_cast<size_t>(sa)].first, b, c}));
+          if (cell < 0) continue;
+          if (first < 0) first = cell;
+          last = cell;
         }
+        if (first < 0) continue;
+        scan(first_[static_cast<size_t>(first)], first_[static_cast<size_t>(last) + 1], moved(at, wa, wb, wc), lowest,
+             {wa, wb, wc}, visit);
       }
     }
+  }
+}
+
+// The slots that pass are noted without a branch, a chunk at a time: about half fail each test
+// at random, which a branch per test would mispredict.
+template <class Visit>
+void ImageGrid::scan(int32_t begin, int32_t end, const std::array<float, 3>& p, int32_t lowest,
+                     const std::array<int32_t, 3>& cells, Visit& visit) const {
+  for (int32_t s = begin; s < end;) {
+    std::array<int32_t, kChunk> passed;
+    size_t passes = 0;
+    for (const int32_t last = std::min(end, s + kChunk); s < last; ++s) {
+      const auto slot = static_cast<size_t>(s);
+      const float dx = p[0] - x_[slot];
+      const float dy = p[1] - y_[slot];
+      const float dz = p[2] - z_[slot];
+      passed[passes] = s;
+      passes += static_cast<size_t>((atom_[slot] >= lowest) & (dx * dx + dy * dy + dz * dz < reach2_));
+    }
+    for (size_t i = 0; i < passes; ++i) visit(passed[i], cells);
   }
 }

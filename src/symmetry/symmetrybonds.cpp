@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "model/bondtest.hpp"
+#include "model/bykey.hpp"
 #include "symmetry/imagegrid.hpp"
 
 namespace {
@@ -100,6 +101,7 @@ class BondCollector {
   int32_t idof(const gemmi::Op& transform);
   double margin() const;
   Point imageof(int32_t atom, const gemmi::Op& transform) const;
+  void bypartner(const std::vector<int32_t>& rank);
   void dropsameimages(const std::vector<int32_t>& order);
 
   const SymmetryAtoms& atoms_;
@@ -245,18 +247,20 @@ void BondCollector::searchimages() {
   }
   grid.hold(images);
   // Atoms searched in the order of their cells, so that neighbouring searches share memory.
-  std::vector<std::pair<int64_t, int32_t>> bycell;
+  std::vector<int32_t> searched;
+  std::vector<int64_t> cells;
   for (size_t a = 0; a < count_; ++a) {
-    if (gridded_[a] != 0) bycell.emplace_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]), static_cast<int32_t>(a));
+    if (gridded_[a] == 0) continue;
+    searched.push_back(static_cast<int32_t>(a));
+    cells.push_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]));
   }
-  std::sort(bycell.begin(), bycell.end());
   // The images again in the grid's order, so that the images a search meets stand together.
   std::vector<GridImage> byslot(images.size());
   for (size_t slot = 0; slot < images.size(); ++slot) {
     byslot[slot] = images[static_cast<size_t>(grid.imageat(static_cast<int32_t>(slot)))];
   }
-  for (const std::pair<int64_t, int32_t>& searched : bycell) {
-    const int32_t i = searched.second;
+  for (const int32_t k : bykey(cells)) {
+    const int32_t i = searched[static_cast<size_t>(k)];
     const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
@@ -353,9 +357,11 @@ SymmetryBonds BondCollector::finish() {
     bonds[static_cast<size_t>(next[static_cast<size_t>(e.from)]++)] = {e.to, rank[static_cast<size_t>(e.transform)]};
   }
   edges_ = {};
+  bypartner(rank);
   const auto before = [](const SymmetryBond& p, const SymmetryBond& q) {
     return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
   };
+  // Left to sort: the images of one partner, seldom more than one.
   for (size_t a = 0; a < count_; ++a) std::sort(bonds.begin() + start[a], bonds.begin() + start[a + 1], before);
   dropsameimages(order);
   // Only the transforms still in use stay in the table, in their order.
@@ -369,6 +375,29 @@ SymmetryBonds BondCollector::finish() {
   }
   for (SymmetryBond& b : bonds) b.transform = kept[static_cast<size_t>(b.transform)];
   return std::move(out_);
+}
+
+// Every bond stands at both ends, the far end's transform the inverse of the near end's, so
+// reading the lists atom by atom and writing each entry at its partner's end puts every list in
+// the order of its partners without a sort (whose comparisons of random partners the processor
+// would mispredict). `rank` gives each transform's place in the final order.
+void BondCollector::bypartner(const std::vector<int32_t>& rank) {
+  std::vector<int32_t> inverse(table_.size());
+  for (size_t t = 0; t < table_.size(); ++t) {
+    const auto back = ids_.find(table_[t].inverse());
+    if (back == ids_.end()) return;  // the lists are then sorted whole
+    inverse[static_cast<size_t>(rank[t])] = rank[static_cast<size_t>(back->second)];
+  }
+  const std::vector<int32_t>& start = out_.start_;
+  std::vector<SymmetryBond> mirrored(out_.bonds_.size());
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (size_t a = 0; a < count_; ++a) {
+    for (auto e = static_cast<size_t>(start[a]); e < static_cast<size_t>(start[a + 1]); ++e) {
+      const SymmetryBond& bond = out_.bonds_[e];
+      mirrored[static_cast<size_t>(next[static_cast<size_t>(bond.partner)]++)] = {static_cast<int32_t>(a), inverse[static_cast<size_t>(bond.transform)]};
+    }
+  }
+  out_.bonds_ = std::move(mirrored);
 }
 
 // Within each run of one atom's bonds to one partner (`order` giving each rank's transform),

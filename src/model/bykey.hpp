@@ -1,0 +1,11 @@
+// The items 0 to n-1 ordered by a number of each, ties in their own order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Items by key, ascending, each key's items in ascending order; keys are not negative. Keys
+// that run below a few times their count are counted into place (random keys would have a
+// sort mispredict every other comparison), others are sorted.
+std::vector<int32_t> bykey(std::span<const int64_t> keys);
