@@ -48,9 +48,14 @@ void checkbonds(const SymmetryBonds& bonds, const KeepSymmetryAtoms& atoms) {
       const Point image = imagecartesian(bonds.amat(), t, bonds.fractional(bond.partner));
       const Point here = bonds.listed(a);
       const float reach = reachof(atoms, a, bond.partner);
-      // Decided once at one end; seen from the other, rounding may differ in the last bits.
-      require(squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]) <= reach * reach * 1.00001f);
       const Point back = imagecartesian(bonds.amat(), inverse(t), bonds.fractional(a));
+      const Point there = bonds.listed(bond.partner);
+      // Decided once at one end. Seen from the other, rounding may differ in the last bits, and
+      // an operation that does not fit the cell (a mirror of a lattice it does not map onto
+      // itself) moves the image to another distance: within reach from one end at least.
+      const float limit = reach * reach * 1.00001f;
+      require(squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]) <= limit ||
+              squareddistance(there[0], there[1], there[2], back[0], back[1], back[2]) <= limit);
       const auto partners = bonds.partners(bond.partner);
       const auto [first, last] = std::equal_range(partners.begin(), partners.end(), SymmetryBond{a, 0},
                                                   [](const SymmetryBond& p, const SymmetryBond& q) { return p.partner < q.partner; });
