@@ -21,8 +21,6 @@ class Groups {
   }
 
   size_t size() const { return start_.size() - 1; }
-  // The items of every group, group after group.
-  std::span<const int32_t> all() const { return items_; }
   std::span<const int32_t> operator[](size_t group) const {
     return {items_.data() + start_[group], items_.data() + start_[group + 1]};
   }

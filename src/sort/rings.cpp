@@ -5,7 +5,6 @@
 // holds the path.
 #include "sort/rings.hpp"
 
-#include "model/groups.hpp"
 #include "sort/branches.hpp"
 
 #include <algorithm>
@@ -25,35 +24,30 @@ void canonical(std::span<int32_t> ring) {
 }
 
 // The rings as found, one or more times each (a ring is found from several of its bonds),
-// sorted and each kept once: counted into the order of their second atoms, then (keeping that
-// order) of their first, so that only the rings that open alike are left to compare. The
-// sorted list is gathered anew, its reads independent of one another, which the processor
-// overlaps.
+// sorted and each kept once: bucketed by their first (lowest) atom, each bucket sorted on its
+// own, which is far cheaper than one sort of them all. The sorted list is gathered anew, its
+// reads independent of one another, which the processor overlaps.
 template <class Ring>
 std::vector<Ring> distinctsorted(const std::vector<Ring>& found, size_t atoms) {
-  const auto atom = [&](size_t place) {
-    return [&found, place](int32_t r) { return found[static_cast<size_t>(r)].atoms[place]; };
-  };
-  const Groups bysecond = Groups::gather(atoms, found.size(), atom(1));
-  const Groups byfirst = Groups::gather(atoms, bysecond.all(), atom(0));
-  std::vector<int32_t> order(byfirst.all().begin(), byfirst.all().end());
+  std::vector<int32_t> start(atoms + 1, 0);
+  for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
+  for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
+  std::vector<int32_t> order(found.size());
+  {
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (size_t r = 0; r < found.size(); ++r) {
+      order[static_cast<size_t>(next[static_cast<size_t>(found[r].atoms[0])]++)] = static_cast<int32_t>(r);
+    }
+  }
   auto less = [&](int32_t p, int32_t q) {
     const Ring& x = found[static_cast<size_t>(p)];
     const Ring& y = found[static_cast<size_t>(q)];
-    for (size_t i = 2; i < x.atoms.size(); ++i) {
+    for (size_t i = 1; i < x.atoms.size(); ++i) {
       if (x.atoms[i] != y.atoms[i]) return x.atoms[i] < y.atoms[i];
     }
     return x.size < y.size;
   };
-  auto opensalike = [&](size_t i, size_t j) {
-    const Ring& x = found[static_cast<size_t>(order[i])];
-    const Ring& y = found[static_cast<size_t>(order[j])];
-    return x.atoms[0] == y.atoms[0] && x.atoms[1] == y.atoms[1];
-  };
-  for (size_t run = 0, end = 1; run < order.size(); run = end++) {
-    while (end < order.size() && opensalike(run, end)) ++end;
-    if (end - run > 1) std::sort(order.begin() + static_cast<std::ptrdiff_t>(run), order.begin() + static_cast<std::ptrdiff_t>(end), less);
-  }
+  for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
   // A repeat stands right after the ring it repeats.
   auto repeats = [&](size_t i) { return i > 0 && found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]; };
   size_t distinct = 0;

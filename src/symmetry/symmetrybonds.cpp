@@ -101,7 +101,6 @@ class BondCollector {
   int32_t idof(const gemmi::Op& transform);
   double margin() const;
   Point imageof(int32_t atom, const gemmi::Op& transform) const;
-  void bypartner(const std::vector<int32_t>& rank);
   void dropsameimages(const std::vector<int32_t>& order);
 
   const SymmetryAtoms& atoms_;
@@ -357,11 +356,9 @@ SymmetryBonds BondCollector::finish() {
     bonds[static_cast<size_t>(next[static_cast<size_t>(e.from)]++)] = {e.to, rank[static_cast<size_t>(e.transform)]};
   }
   edges_ = {};
-  bypartner(rank);
   const auto before = [](const SymmetryBond& p, const SymmetryBond& q) {
     return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
   };
-  // Left to sort: the images of one partner, seldom more than one.
   for (size_t a = 0; a < count_; ++a) std::sort(bonds.begin() + start[a], bonds.begin() + start[a + 1], before);
   dropsameimages(order);
   // Only the transforms still in use stay in the table, in their order.
@@ -375,29 +372,6 @@ SymmetryBonds BondCollector::finish() {
   }
   for (SymmetryBond& b : bonds) b.transform = kept[static_cast<size_t>(b.transform)];
   return std::move(out_);
-}
-
-// Every bond stands at both ends, the far end's transform the inverse of the near end's, so
-// reading the lists atom by atom and writing each entry at its partner's end puts every list in
-// the order of its partners without a sort (whose comparisons of random partners the processor
-// would mispredict). `rank` gives each transform's place in the final order.
-void BondCollector::bypartner(const std::vector<int32_t>& rank) {
-  std::vector<int32_t> inverse(table_.size());
-  for (size_t t = 0; t < table_.size(); ++t) {
-    const auto back = ids_.find(table_[t].inverse());
-    if (back == ids_.end()) return;  // the lists are then sorted whole
-    inverse[static_cast<size_t>(rank[t])] = rank[static_cast<size_t>(back->second)];
-  }
-  const std::vector<int32_t>& start = out_.start_;
-  std::vector<SymmetryBond> mirrored(out_.bonds_.size());
-  std::vector<int32_t> next(start.begin(), start.end() - 1);
-  for (size_t a = 0; a < count_; ++a) {
-    for (auto e = static_cast<size_t>(start[a]); e < static_cast<size_t>(start[a + 1]); ++e) {
-      const SymmetryBond& bond = out_.bonds_[e];
-      mirrored[static_cast<size_t>(next[static_cast<size_t>(bond.partner)]++)] = {static_cast<int32_t>(a), inverse[static_cast<size_t>(bond.transform)]};
-    }
-  }
-  out_.bonds_ = std::move(mirrored);
 }
 
 // Within each run of one atom's bonds to one partner (`order` giving each rank's transform),
