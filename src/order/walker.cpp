@@ -41,7 +41,11 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
     for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) heavybonds_[a] += heavy_[static_cast<size_t>(b)];
   }
   branch_ = branchsizes(model.bonds, heavy_);
-  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, nearorder(model));
+  // Searched by cell where rings are many, so that the search stays in the caches; by number
+  // where they are few, as the order would cost more than it saves.
+  const auto ringbonds = static_cast<size_t>(std::count(branch_.begin(), branch_.end(), kNoBranch));
+  const std::vector<int32_t> searchorder = ringbonds >= count_ ? nearorder(model) : std::vector<int32_t>{};
+  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, searchorder);
   ringstart_.assign(count_ + 1, 0);
   for (int32_t r = 0; r < rings_->count(); ++r) {
     for (const int32_t a : rings_->ring(r)) ++ringstart_[static_cast<size_t>(a) + 1];

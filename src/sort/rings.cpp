@@ -63,11 +63,7 @@ std::vector<Ring> distinctsorted(const std::vector<Ring>& found, size_t atoms) {
 class ShortestRing {
  public:
   ShortestRing(const Graph& graph, std::span<const uint8_t> taken)
-      : graph_(graph), taken_(taken), depth_(static_cast<size_t>(graph.size()), -1),
-        from_(static_cast<size_t>(graph.size()), -1) {
-    lower_.by.assign(static_cast<size_t>(graph.size()), 0);
-    higher_.by.assign(static_cast<size_t>(graph.size()), 0);
-  }
+      : graph_(graph), taken_(taken) {}
 
   // The shortest path from u to v not over the bond u-v, with at most `largest` atoms;
   // empty when there is none. Rings of three and four atoms are looked for among the
@@ -91,6 +87,7 @@ class ShortestRing {
   void mark(Marks& marks, int32_t x) {
     if (marks.of == x) return;
     marks.of = x;
+    if (marks.by.empty()) marks.by.assign(static_cast<size_t>(graph_.size()), 0);  // on the first search only
     for (const int32_t w : graph_.partners(x)) {
       if (usable(w)) marks.by[static_cast<size_t>(w)] = x + 1;
     }
@@ -123,6 +120,10 @@ class ShortestRing {
   }
 
   std::span<const int32_t> searched(int32_t u, int32_t v, int32_t largest) {
+    if (depth_.empty()) {  // on the first search only
+      depth_.assign(static_cast<size_t>(graph_.size()), -1);
+      from_.assign(static_cast<size_t>(graph_.size()), -1);
+    }
     for (const int32_t a : seen_) depth_[static_cast<size_t>(a)] = -1;
     seen_.assign(1, u);
     depth_[static_cast<size_t>(u)] = 0;
