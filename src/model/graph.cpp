@@ -4,14 +4,20 @@
 #include <algorithm>
 #include <numeric>
 
-bool Graph::bonded(int32_t a, int32_t b) const {
-  const auto list = partners(a);
-  return std::binary_search(list.begin(), list.end(), b);
-}
+namespace {
+
+// Lists up to this long are counted through without a branch (which of two partners is lower
+// is a coin toss the processor would mispredict); longer ones are halved.
+constexpr ptrdiff_t kCounted = 16;
+
+}  // namespace
+
+bool Graph::bonded(int32_t a, int32_t b) const { return bond(a, b) >= 0; }
 
 int32_t Graph::bond(int32_t a, int32_t b) const {
   const auto list = partners(a);
-  const auto at = std::lower_bound(list.begin(), list.end(), b);
+  const auto at = list.size() <= kCounted ? list.begin() + std::count_if(list.begin(), list.end(), [&](int32_t p) { return p < b; })
+                                          : std::lower_bound(list.begin(), list.end(), b);
   return at != list.end() && *at == b ? static_cast<int32_t>(at - list.begin()) + start[static_cast<size_t>(a)] : -1;
 }
 

@@ -31,8 +31,7 @@ std::vector<int32_t> branchsizes(const Graph& graph, const std::vector<uint8_t>&
         found[b] = low[b] = clock++;
         members.push_back(static_cast<int32_t>(b));
         // The edge back from b to a, to skip it from b.
-        const auto back = std::lower_bound(graph.partner.begin() + graph.start[b], graph.partner.begin() + graph.start[b + 1], top.atom);
-        parentedge[b] = static_cast<int32_t>(back - graph.partner.begin());
+        parentedge[b] = graph.bond(static_cast<int32_t>(b), top.atom);
         stack.push_back({static_cast<int32_t>(b), graph.start[b]});
         continue;
       }
@@ -49,8 +48,7 @@ std::vector<int32_t> branchsizes(const Graph& graph, const std::vector<uint8_t>&
       const auto up = static_cast<size_t>(graph.partner[static_cast<size_t>(parentedge[b])]);
       if (low[b] <= found[up]) continue;
       branch[static_cast<size_t>(parentedge[b])] = total - size[b];  // from b towards its parent
-      const auto down = std::lower_bound(graph.partner.begin() + graph.start[up], graph.partner.begin() + graph.start[up + 1], m);
-      branch[static_cast<size_t>(down - graph.partner.begin())] = size[b];
+      branch[static_cast<size_t>(graph.bond(static_cast<int32_t>(up), m))] = size[b];
     }
   }
   return branch;

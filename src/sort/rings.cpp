@@ -13,8 +13,6 @@
 namespace {
 
 constexpr size_t kMostSearched = 2048;
-// An atom's partners are looked through one by one up to this many, halved beyond.
-constexpr ptrdiff_t kCounted = 16;
 
 // Starting at the lowest atom, going on towards the lower of its two neighbours.
 void canonical(std::span<int32_t> ring) {
@@ -231,16 +229,7 @@ void SmallRings::listatbonds() {
   }
 }
 
-int32_t SmallRings::bondof(int32_t a, int32_t b) const {
-  const int32_t low = std::min(a, b);
-  const int32_t high = std::max(a, b);
-  const auto first = graph_.partner.begin() + graph_.start[static_cast<size_t>(low)];
-  const auto last = graph_.partner.begin() + graph_.start[static_cast<size_t>(low) + 1];
-  // Short lists are counted through without a branch; long ones are halved.
-  const auto at = last - first <= kCounted ? first + std::count_if(first, last, [&](int32_t p) { return p < high; })
-                                           : std::lower_bound(first, last, high);
-  return at != last && *at == high ? static_cast<int32_t>(at - graph_.partner.begin()) : -1;
-}
+int32_t SmallRings::bondof(int32_t a, int32_t b) const { return graph_.bond(std::min(a, b), std::max(a, b)); }
 
 // Each bond's entry at its higher atom is found without a search: the higher atom's partners
 // below it come in the order of the lower atoms, as the bonds are met lower atom first.

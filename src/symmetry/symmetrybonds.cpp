@@ -247,18 +247,18 @@ void BondCollector::searchimages() {
   grid.hold(images);
   // Atoms searched in the order of their cells, so that neighbouring searches share memory.
   std::vector<int32_t> searched;
-  std::vector<int64_t> cells;
+  std::vector<int64_t> homes;
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
     searched.push_back(static_cast<int32_t>(a));
-    cells.push_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]));
+    homes.push_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]));
   }
   // The images again in the grid's order, so that the images a search meets stand together.
   std::vector<GridImage> byslot(images.size());
   for (size_t slot = 0; slot < images.size(); ++slot) {
     byslot[slot] = images[static_cast<size_t>(grid.imageat(static_cast<int32_t>(slot)))];
   }
-  for (const int32_t k : bykey(cells)) {
+  for (const int32_t k : bykey(homes)) {
     const int32_t i = searched[static_cast<size_t>(k)];
     const auto a = static_cast<size_t>(i);
     const GridImage& from = images[static_cast<size_t>(listedimage[a])];
