@@ -105,11 +105,12 @@ void ImageGrid::hold(const std::vector<GridImage>& images) {
   held_.reserve(cells, cellcount());
   first_.clear();
   first_.reserve(cells + 1);
-  x_.resize(images.size());
-  y_.resize(images.size());
-  z_.resize(images.size());
-  atom_.resize(images.size());
-  image_.resize(images.size());
+  const size_t slots = images.size() + kLanes - 1;
+  x_.assign(slots, 0.0f);
+  y_.assign(slots, 0.0f);
+  z_.assign(slots, 0.0f);
+  atom_.assign(slots, -1);
+  image_.assign(slots, -1);
   for (size_t slot = 0; slot < byslot.size(); ++slot) {
     const auto i = static_cast<size_t>(byslot[slot]);
     if (newcell(slot)) {

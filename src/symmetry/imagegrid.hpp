@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,11 @@ using Frame = std::array<std::array<double, 3>, 3>;  // grid fractions to Å
 
 // A search looks at most this many cells either side of its own.
 inline constexpr int32_t kMostSpan = 8;
-// The slots of a cell are tested this many at a time.
+// The slots of a cell are tested this many at a time, in lanes of four (one vector register).
 inline constexpr int32_t kChunk = 64;
+inline constexpr int32_t kLanes = 4;
+using FloatLanes = float __attribute__((vector_size(sizeof(float) * kLanes)));
+using IntLanes = int32_t __attribute__((vector_size(sizeof(int32_t) * kLanes)));
 
 // One image, with its coordinates brought into the grid's box: its fractions in [0, 1), and
 // the whole cells `shift` that were taken off them (none for a bounded grid).
@@ -98,6 +102,17 @@ class ImageGrid {
     return (static_cast<int64_t>(c[2]) * cells_[1] + c[1]) * cells_[0] + c[0];
   }
   void markreached(const std::vector<GridImage>& targets);
+  // The four slots from s on.
+  static FloatLanes lanesof(const std::vector<float>& values, int32_t s) {
+    FloatLanes out;
+    std::memcpy(&out, values.data() + s, sizeof out);
+    return out;
+  }
+  static IntLanes lanesof(const std::vector<int32_t>& values, int32_t s) {
+    IntLanes out;
+    std::memcpy(&out, values.data() + s, sizeof out);
+    return out;
+  }
   // Visits the slots [begin, end) within reach of p, of atoms from `lowest` on.
   template <class Visit>
   void scan(int32_t begin, int32_t end, const std::array<float, 3>& p, int32_t lowest, const std::array<int32_t, 3>& cells,
@@ -118,8 +133,9 @@ class ImageGrid {
   std::array<int32_t, 3> span_{1, 1, 1};   // how many cells either side a search looks
   CellTable held_;                         // by cell that holds images: its index in first_
   std::vector<int32_t> first_;             // by held cell: its first slot; one more at the end
-  std::vector<float> x_, y_, z_;           // by slot: the position in Å
-  std::vector<int32_t> atom_, image_;      // by slot
+  // By slot, with kLanes - 1 slots more at the end, so that the last lanes can be read whole.
+  std::vector<float> x_, y_, z_;           // the position in Å
+  std::vector<int32_t> atom_, image_;
   CellTable reached_;                      // the cells within a search's reach of a target
 };
 
@@ -162,21 +178,25 @@ void ImageGrid::near(const GridImage& from, int32_t lowest, Visit visit) const {
   }
 }
 
-// The slots that pass are noted without a branch, a chunk at a time: about half fail each test
-// at random, which a branch per test would mispredict.
+// The slots that pass are noted without a branch, four tests at once: about half fail each
+// test at random, which a branch per test would mispredict. Lanes beyond `end` are read (the
+// arrays run on) but never pass.
 template <class Visit>
 void ImageGrid::scan(int32_t begin, int32_t end, const std::array<float, 3>& p, int32_t lowest,
                      const std::array<int32_t, 3>& cells, Visit& visit) const {
+  const IntLanes lane{0, 1, 2, 3};
   for (int32_t s = begin; s < end;) {
     std::array<int32_t, kChunk> passed;
     size_t passes = 0;
-    for (const int32_t last = std::min(end, s + kChunk); s < last; ++s) {
-      const auto slot = static_cast<size_t>(s);
-      const float dx = p[0] - x_[slot];
-      const float dy = p[1] - y_[slot];
-      const float dz = p[2] - z_[slot];
-      passed[passes] = s;
-      passes += static_cast<size_t>((atom_[slot] >= lowest) & (dx * dx + dy * dy + dz * dz < reach2_));
+    for (const int32_t last = std::min(end, s + kChunk); s < last; s += kLanes) {
+      const FloatLanes dx = p[0] - lanesof(x_, s);
+      const FloatLanes dy = p[1] - lanesof(y_, s);
+      const FloatLanes dz = p[2] - lanesof(z_, s);
+      const IntLanes ok = (lanesof(atom_, s) >= lowest) & (dx * dx + dy * dy + dz * dz < reach2_) & (lane + s < last);
+      for (int32_t k = 0; k < kLanes; ++k) {
+        passed[passes] = s + k;
+        passes += static_cast<size_t>(ok[k] & 1);
+      }
     }
     for (size_t i = 0; i < passes; ++i) visit(passed[i], cells);
   }
