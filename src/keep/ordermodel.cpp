@@ -136,9 +136,11 @@ bool apart(int32_t a, int32_t b, bool ascopy) {
   return a != 0 && b != 0 && (a != b || (ascopy && (a < 0 || b < 0)));
 }
 
-float imagedistance(const SymmetryBonds& near, int32_t a, const SymmetryBond& bond) {
+// `placements`: the transforms of `near`, as placements.
+float imagedistance(const SymmetryBonds& near, const std::vector<Placement>& placements, int32_t a, const SymmetryBond& bond) {
   const Point from = near.listed(a);
-  const Point to = bond.transform == 0 ? near.listed(bond.partner) : imagecartesian(near.amat(), Placement::of(near.transform(bond.transform)), near.fractional(bond.partner));
+  const Point to = bond.transform == 0 ? near.listed(bond.partner)
+                                       : imagecartesian(near.amat(), placements[static_cast<size_t>(bond.transform)], near.fractional(bond.partner));
   double d2 = 0.0;
   for (size_t k = 0; k < 3; ++k) {
     const float d = from[k] - to[k];
@@ -150,6 +152,8 @@ float imagedistance(const SymmetryBonds& near, int32_t a, const SymmetryBond& bo
 void splitpairs(const SymmetryBonds& near, OrderModel& model) {
   std::vector<std::pair<int32_t, int32_t>> bonds;
   std::vector<float> lengths;
+  std::vector<Placement> placements;
+  for (const gemmi::Op& transform : near.transforms()) placements.push_back(Placement::of(transform));
   for (int32_t a = 0; a < near.count(); ++a) {
     for (const SymmetryBond& bond : near.partners(a)) {
       const int32_t b = bond.partner;
@@ -160,7 +164,7 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model) {
         model.overlaps.emplace_back(a, b);
       } else if (bonds.empty() || bonds.back() != std::pair{a, b}) {
         bonds.emplace_back(a, b);  // the first copy found gives the length
-        lengths.push_back(imagedistance(near, a, bond));
+        lengths.push_back(imagedistance(near, placements, a, bond));
       }
     }
   }

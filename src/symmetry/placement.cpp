@@ -15,8 +15,6 @@ Placement Placement::of(const gemmi::Op& op) {
   return p;
 }
 
-bool Placement::identity() const { return puretranslation() && tran == std::array<int64_t, 3>{0, 0, 0}; }
-
 // outer's rotation taken out of its units first: each product is then exact as it stands. A
 // diagonal rotation (the identity, the inversion, an axis or mirror along the axes: most
 // operations met) only signs inner's rows.

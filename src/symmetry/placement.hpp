@@ -12,12 +12,13 @@
 // x -> rot x + tran, both in units of 1/24 as gemmi's operators. The translation is wide, so
 // that a walk along a long chain can add up its lattice translations.
 struct Placement {
-  gemmi::Op::Rot rot = gemmi::Op::identity().rot;
+  static constexpr gemmi::Op::Rot kUnit{{{gemmi::Op::DEN, 0, 0}, {0, gemmi::Op::DEN, 0}, {0, 0, gemmi::Op::DEN}}};
+  gemmi::Op::Rot rot = kUnit;
   std::array<int64_t, 3> tran{0, 0, 0};
 
   static Placement of(const gemmi::Op& op);
-  bool identity() const;
-  bool puretranslation() const { return rot == gemmi::Op::identity().rot; }
+  bool identity() const { return puretranslation() && (tran[0] | tran[1] | tran[2]) == 0; }
+  bool puretranslation() const { return rot == kUnit; }
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 

@@ -71,7 +71,8 @@ class FragmentWalk {
           continue;  // both as listed and bonded as listed: nothing to learn
         }
         if (infinite && out_.fragmentof[to] >= 0) continue;  // settled: only new atoms matter
-        const Placement reached = bond.transform == 0 ? here : compose(here, transforms_[static_cast<size_t>(bond.transform)]);
+        const Placement& transform = transforms_[static_cast<size_t>(bond.transform)];
+        const Placement reached = bond.transform == 0 ? here : plain_[static_cast<size_t>(from)] != 0 ? transform : compose(here, transform);
         if (out_.fragmentof[to] < 0) {
           out_.fragmentof[to] = fragment;
           placement_[to] = reached;
