@@ -23,10 +23,12 @@ void canonical(std::span<int32_t> ring) {
 
 // The rings as found, one or more times each (a ring is found from several of its bonds),
 // sorted and each kept once: bucketed by their first (lowest) atom, each bucket sorted on its
-// own, which is far cheaper than one sort of them all. The sorted list is gathered anew, its
-// reads independent of one another, which the processor overlaps.
+// own, which is far cheaper than one sort of them all. The sorted rings are gathered anew into
+// one array of atoms, `ringatoms`, each ending at its entry of `ringends`; the reads are
+// independent of one another, which the processor overlaps.
 template <class Ring>
-std::vector<Ring> distinctsorted(const std::vector<Ring>& found, size_t atoms) {
+void distinctsorted(const std::vector<Ring>& found, size_t atoms, std::vector<int32_t>& ringatoms,
+                    std::vector<int32_t>& ringends) {
   std::vector<int32_t> start(atoms + 1, 0);
   for (const Ring& ring : found) ++start[static_cast<size_t>(ring.atoms[0]) + 1];
   for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
@@ -48,14 +50,21 @@ std::vector<Ring> distinctsorted(const std::vector<Ring>& found, size_t atoms) {
   for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
   // A repeat stands right after the ring it repeats.
   auto repeats = [&](size_t i) { return i > 0 && found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]; };
-  size_t distinct = 0;
-  for (size_t i = 0; i < order.size(); ++i) distinct += repeats(i) ? 0 : 1;
-  std::vector<Ring> sorted;
-  sorted.reserve(distinct);
+  std::vector<uint8_t> kept(order.size());
+  size_t distinct = 0, size = 0;
   for (size_t i = 0; i < order.size(); ++i) {
-    if (!repeats(i)) sorted.push_back(found[static_cast<size_t>(order[i])]);
+    kept[i] = repeats(i) ? 0 : 1;
+    distinct += kept[i];
+    size += kept[i] * static_cast<size_t>(found[static_cast<size_t>(order[i])].size);
   }
-  return sorted;
+  ringatoms.reserve(size);
+  ringends.reserve(distinct + 1);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (kept[i] == 0) continue;
+    const Ring& ring = found[static_cast<size_t>(order[i])];
+    ringatoms.insert(ringatoms.end(), ring.atoms.begin(), ring.atoms.begin() + ring.size);
+    ringends.push_back(static_cast<int32_t>(ringatoms.size()));
+  }
 }
 
 class ShortestRing {
@@ -161,7 +170,15 @@ class ShortestRing {
 SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
                        int32_t largest, std::span<const int32_t> searchorder)
     : graph_(graph) {
-  largest = std::min(largest, kLargest);
+  distinctsorted(searchall(graph, taken, branch, std::min(largest, kLargest), searchorder),
+                 static_cast<size_t>(graph.size()), ringatoms_, ringstart_);
+  listatbonds();
+  notesmallest();
+}
+
+std::vector<SmallRings::Ring> SmallRings::searchall(const Graph& graph, std::span<const uint8_t> taken,
+                                                    std::span<const int32_t> branch, int32_t largest,
+                                                    std::span<const int32_t> searchorder) {
   ShortestRing search(graph, taken);
   // Each bond on a ring (no bridge) between atoms taken, from its lower atom.
   auto searched = [&](int32_t u, int32_t e) {
@@ -175,7 +192,8 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       bonds += searched(u, e) ? 1 : 0;
     }
   }
-  rings_.reserve(bonds);  // at most one ring from each
+  std::vector<Ring> found;
+  found.reserve(bonds);  // at most one ring from each
   for (int32_t i = 0; i < graph.size(); ++i) {
     const int32_t u = searchorder.empty() ? i : searchorder[static_cast<size_t>(i)];
     if (taken[static_cast<size_t>(u)] == 0) continue;
@@ -187,27 +205,23 @@ SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::
       ring.size = static_cast<int32_t>(path.size());
       std::copy(path.begin(), path.end(), ring.atoms.begin());
       canonical(std::span(ring.atoms.data(), path.size()));
-      rings_.push_back(ring);
+      found.push_back(ring);
     }
   }
-  rings_ = distinctsorted(rings_, static_cast<size_t>(graph.size()));
-  listatbonds();
-  notesmallest();
+  return found;
 }
 
 // Each ring is listed at each of its bonds, the rings of each size in turn, so that a look-up
 // meets the smallest first.
 void SmallRings::listatbonds() {
   std::array<int32_t, kLargest + 2> firstofsize{};
-  for (const Ring& found : rings_) ++firstofsize[static_cast<size_t>(found.size) + 1];
+  for (int32_t r = 0; r < count(); ++r) ++firstofsize[ring(r).size() + 1];
   for (size_t size = 1; size < firstofsize.size(); ++size) firstofsize[size] += firstofsize[size - 1];
-  std::vector<int32_t> bysize(rings_.size());
+  std::vector<int32_t> bysize(static_cast<size_t>(count()));
   for (int32_t r = 0; r < count(); ++r) bysize[static_cast<size_t>(firstofsize[static_cast<size_t>(ring(r).size())]++)] = r;
   // Each ring's bonds, ring by ring in that order: -1 where two atoms are not bonded.
-  size_t ringbonds = 0;
-  for (const Ring& found : rings_) ringbonds += static_cast<size_t>(found.size);
   std::vector<int32_t> bonds;
-  bonds.reserve(ringbonds);
+  bonds.reserve(ringatoms_.size());
   std::vector<int32_t> counts(graph_.partner.size(), 0);
   for (const int32_t r : bysize) {
     const std::span<const int32_t> atoms = ring(r);

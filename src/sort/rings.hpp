@@ -22,11 +22,11 @@ class SmallRings {
   SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch, int32_t largest,
              std::span<const int32_t> searchorder = {});
 
-  int32_t count() const { return static_cast<int32_t>(rings_.size()); }
+  int32_t count() const { return static_cast<int32_t>(ringstart_.size()) - 1; }
   // A ring in order round it, starting at its lowest atom, the lower neighbour second.
   std::span<const int32_t> ring(int32_t r) const {
-    const Ring& found = rings_[static_cast<size_t>(r)];
-    return {found.atoms.data(), static_cast<size_t>(found.size)};
+    const auto at = static_cast<size_t>(r);
+    return {ringatoms_.data() + ringstart_[at], static_cast<size_t>(ringstart_[at + 1] - ringstart_[at])};
   }
 
   // For each ring on which the atoms of `path` (two or more) stand one after the other, with
@@ -39,18 +39,23 @@ class SmallRings {
   int32_t smallestat(int32_t entry) const { return smallest_[static_cast<size_t>(entry)]; }
 
  private:
+  // A ring as the search finds it, before each is kept once.
   struct Ring {
     std::array<int32_t, kLargest> atoms{};
     int32_t size = 0;
     auto operator<=>(const Ring&) const = default;
   };
 
+  // Every bond's shortest ring, as found: a ring once or more.
+  static std::vector<Ring> searchall(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
+                                     int32_t largest, std::span<const int32_t> searchorder);
   void listatbonds();
   void notesmallest();
   // The entry of bond a-b in the graph's partners of the lower atom; -1 when not bonded.
   int32_t bondof(int32_t a, int32_t b) const;
 
-  std::vector<Ring> rings_;
+  // The rings kept, one after another: ring r is ringatoms_[ringstart_[r], ringstart_[r + 1]).
+  std::vector<int32_t> ringatoms_, ringstart_{0};
   const Graph& graph_;
   std::vector<int32_t> start_{0};  // by bond entry: where its rings begin in ofbond_
   std::vector<int32_t> ofbond_;    // each bond's rings, smallest first
