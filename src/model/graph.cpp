@@ -1,4 +1,5 @@
-// Counting sort of the pairs into lists, then each list sorted: the lists are short.
+// Counting sort of the pairs into lists, then each list sorted (the lists are short) unless
+// the pairs came in an order that fills them sorted.
 #include "model/graph.hpp"
 
 #include <algorithm>
@@ -36,7 +37,11 @@ Graph Graph::frompairs(int32_t count, std::span<const std::pair<int32_t, int32_t
     graph.partner[static_cast<size_t>(next[static_cast<size_t>(a)]++)] = b;
     graph.partner[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = a;
   }
-  for (int32_t atom = 0; atom < count; ++atom) {
+  // Pairs given ascending, each lower atom first, fill every list ascending: an atom's lower
+  // partners come in their own order before its higher ones in theirs.
+  const bool ascending = std::is_sorted(pairs.begin(), pairs.end()) &&
+                         std::all_of(pairs.begin(), pairs.end(), [](const auto& pair) { return pair.first < pair.second; });
+  for (int32_t atom = 0; atom < count && !ascending; ++atom) {
     std::sort(graph.partner.begin() + graph.start[static_cast<size_t>(atom)],
               graph.partner.begin() + graph.start[static_cast<size_t>(atom) + 1]);
   }

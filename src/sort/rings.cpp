@@ -243,7 +243,11 @@ void SmallRings::listatbonds() {
   }
 }
 
-int32_t SmallRings::bondof(int32_t a, int32_t b) const { return graph_.bond(std::min(a, b), std::max(a, b)); }
+// Which of two ring atoms is lower is a coin toss: chosen without a branch.
+int32_t SmallRings::bondof(int32_t a, int32_t b) const {
+  const bool below = a < b;
+  return graph_.bond(below ? a : b, below ? b : a);
+}
 
 // Each bond's entry at its higher atom is found without a search: the higher atom's partners
 // below it come in the order of the lower atoms, as the bonds are met lower atom first.
