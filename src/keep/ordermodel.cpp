@@ -16,6 +16,7 @@
 #include "keep/fields.hpp"
 #include "keep/keepsymmetry.hpp"
 #include "keep/recordfields.hpp"
+#include "model/bykey.hpp"
 #include "model/joinedsets.hpp"
 #include "symmetry/symmetryfragments.hpp"
 #include "symmetry/symmetryops.hpp"
@@ -36,29 +37,37 @@ uint64_t nameprefix(std::string_view name) {
   return prefix;
 }
 
-// The atoms that are not Q-peaks (indices into file.atoms) in the model's own order. The sort
-// keys stand side by side, away from the atoms' other fields.
+// The atoms that are not Q-peaks (indices into file.atoms) in the model's own order: by
+// residue and name, counted into place by the residue's number and the name's first eight
+// bytes; the few that share both by the whole name, then the record's text, then file order.
 std::vector<int32_t> canonicalorder(const KeepFile& file) {
-  struct Entry {
-    int32_t residue;
-    int32_t atom;
-    uint64_t prefix;
-    std::string_view key;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(file.atoms.size());
+  std::vector<int32_t> order;
+  std::vector<uint64_t> prefixes(file.atoms.size()), residues(file.atoms.size());
   for (size_t a = 0; a < file.atoms.size(); ++a) {
     const KeepAtom& atom = file.atoms[a];
-    if (!atom.qpeak) entries.push_back({atom.residue, static_cast<int32_t>(a), nameprefix(atom.key), atom.key});
+    if (atom.qpeak) continue;
+    order.push_back(static_cast<int32_t>(a));
+    prefixes[a] = nameprefix(atom.key);
+    residues[a] = static_cast<uint32_t>(atom.residue) ^ 0x80000000U;  // negative numbers first
   }
-  std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-    if (x.residue != y.residue) return x.residue < y.residue;
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    if (const int byname = x.key.compare(y.key); byname != 0) return byname < 0;
-    return recordtext(file, file.atoms[static_cast<size_t>(x.atom)]) < recordtext(file, file.atoms[static_cast<size_t>(y.atom)]);
-  });
-  std::vector<int32_t> order(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].atom;
+  stablebykey(order, prefixes);
+  stablebykey(order, residues);
+  const auto samekey = [&](int32_t x, int32_t y) {
+    const auto i = static_cast<size_t>(x), j = static_cast<size_t>(y);
+    return residues[i] == residues[j] && prefixes[i] == prefixes[j];
+  };
+  const auto byname = [&](int32_t x, int32_t y) {
+    const KeepAtom& p = file.atoms[static_cast<size_t>(x)];
+    const KeepAtom& q = file.atoms[static_cast<size_t>(y)];
+    if (const int compared = p.key.compare(q.key); compared != 0) return compared < 0;
+    return recordtext(file, p) < recordtext(file, q);
+  };
+  for (size_t first = 0; first < order.size();) {
+    size_t last = first + 1;
+    while (last < order.size() && samekey(order[first], order[last])) ++last;
+    if (last - first > 1) std::stable_sort(order.begin() + first, order.begin() + last, byname);
+    first = last;
+  }
   return order;
 }
 

@@ -1,8 +1,9 @@
 // A counting pass over dense keys, a sort of (key, item) pairs over sparse ones: both give the
-// same order.
+// same order. Wide keys are counted a byte at a time.
 #include "model/bykey.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -29,4 +30,18 @@ std::vector<int32_t> bykey(std::span<const int64_t> keys) {
   std::sort(keyed.begin(), keyed.end());
   for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
   return order;
+}
+
+void stablebykey(std::vector<int32_t>& items, std::span<const uint64_t> keys) {
+  std::vector<int32_t> moved(items.size());
+  for (int32_t shift = 0; shift < 64; shift += 8) {
+    auto digit = [&](int32_t item) { return static_cast<size_t>(keys[static_cast<size_t>(item)] >> shift & 0xFF); };
+    std::array<int32_t, 257> start{};
+    for (const int32_t item : items) ++start[digit(item) + 1];
+    // A byte the same in every key orders nothing.
+    if (std::find(start.begin(), start.end(), static_cast<int32_t>(items.size())) != start.end()) continue;
+    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const int32_t item : items) moved[static_cast<size_t>(start[digit(item)]++)] = item;
+    items.swap(moved);
+  }
 }
