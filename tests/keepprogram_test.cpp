@@ -144,6 +144,8 @@ TEST(KeepProgram, JsonGivesTheReportAsOneObjectThatAJsonReaderTakes) {
   EXPECT_EQ(report["fragments"][0]["start"], "C1");
   EXPECT_EQ(report["fragments"][1]["polymer"], false);
   EXPECT_EQ(report["warnings"], nlohmann::json::parse(R"(["no atom is named C9"])"));
+  // Quiet drops the plain report, not the one asked for.
+  EXPECT_EQ(runcommand(scratch, {"--json", "-q", "-s", "C9", "-o", "out.res", "in.res"}).errors, run.errors);
   const RunResult check = runcommand(scratch, {"--json", "--check", "out.res"});
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(nlohmann::json::parse(check.errors)["outcome"], "in sorted order");

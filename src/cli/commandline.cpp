@@ -64,9 +64,11 @@ class SilentConsole {
   std::FILE* out_;
 };
 
-// A structure not yet solved (no atoms) comes back as it was.
+// A structure not yet solved (no atoms) comes back as it was. A quiet run with no picture
+// shows nothing of the structure: it is not described.
 SortedFile keepchecked(const KeepFile& file, const Options& options) {
-  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry});
+  const bool shown = options.json || !options.quiet || options.svg.has_value();
+  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown});
   SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
   sorted.structure = std::move(kept.structure);
   return sorted;

@@ -255,7 +255,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
   result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));
-  result.structure = Description(file, model).take(walk, written, split);
+  if (choices.describe) result.structure = Description(file, model).take(walk, written, split);
   result.atoms = static_cast<int32_t>(model.atoms.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());
   result.warnings = split.warnings;

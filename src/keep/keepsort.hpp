@@ -13,11 +13,12 @@ struct KeepChoices {
   std::vector<std::string> starts;  // atom names to start fragments from, "NAME" or "NAME_n"
   bool inputorder = false;          // fragments in the order of their first atom in the file
   bool symmetry = true;             // bonds also through the file's SYMM and LATT
+  bool describe = true;             // the structure described, for a report or a picture
 };
 
 struct KeepResult {
   std::string text;                   // the whole output file
-  SortedStructure structure;          // what was written, for the report and pictures
+  SortedStructure structure;          // what was written, for the report and pictures (when asked)
   int32_t atoms = 0;                  // atoms sorted (not Q-peaks)
   int32_t qpeaks = 0;                 // Q-peaks kept aside
   std::vector<std::string> warnings;  // plain words, one each

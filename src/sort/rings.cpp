@@ -57,13 +57,15 @@ void distinctsorted(const std::vector<Ring>& found, size_t atoms, std::vector<in
     distinct += kept[i];
     size += kept[i] * static_cast<size_t>(found[static_cast<size_t>(order[i])].size);
   }
-  ringatoms.reserve(size);
-  ringends.reserve(distinct + 1);
+  ringatoms.resize(size);
+  ringends.resize(distinct + 1);
+  size_t at = 0, r = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     if (kept[i] == 0) continue;
     const Ring& ring = found[static_cast<size_t>(order[i])];
-    ringatoms.insert(ringatoms.end(), ring.atoms.begin(), ring.atoms.begin() + ring.size);
-    ringends.push_back(static_cast<int32_t>(ringatoms.size()));
+    std::copy_n(ring.atoms.begin(), ring.size, ringatoms.begin() + static_cast<std::ptrdiff_t>(at));
+    at += static_cast<size_t>(ring.size);
+    ringends[++r] = static_cast<int32_t>(at);
   }
 }
 
