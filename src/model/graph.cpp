@@ -9,7 +9,7 @@ namespace {
 
 // Lists up to this long are counted through without a branch (which of two partners is lower
 // is a coin toss the processor would mispredict); longer ones are halved.
-constexpr ptrdiff_t kCounted = 16;
+constexpr size_t kCounted = 16;
 
 }  // namespace
 
@@ -17,9 +17,15 @@ bool Graph::bonded(int32_t a, int32_t b) const { return bond(a, b) >= 0; }
 
 int32_t Graph::bond(int32_t a, int32_t b) const {
   const auto list = partners(a);
-  const auto at = list.size() <= kCounted ? list.begin() + std::count_if(list.begin(), list.end(), [&](int32_t p) { return p < b; })
-                                          : std::lower_bound(list.begin(), list.end(), b);
-  return at != list.end() && *at == b ? static_cast<int32_t>(at - list.begin()) + start[static_cast<size_t>(a)] : -1;
+  size_t at = 0;
+  if (list.size() <= kCounted) {
+    int32_t below = 0;  // counted in 32 bits: four partners to a vector register
+    for (const int32_t p : list) below += p < b ? 1 : 0;
+    at = static_cast<size_t>(below);
+  } else {
+    at = static_cast<size_t>(std::lower_bound(list.begin(), list.end(), b) - list.begin());
+  }
+  return at < list.size() && list[at] == b ? static_cast<int32_t>(at) + start[static_cast<size_t>(a)] : -1;
 }
 
 Graph Graph::frompairs(int32_t count, std::span<const std::pair<int32_t, int32_t>> pairs) {

@@ -36,10 +36,12 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
     heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
     ringatom[a] = heavy_[a] != 0 && !model.atoms[a].metal ? 1 : 0;
   }
-  heavybonds_.assign(count_, 0);
+  ranking_.resize(count_);
   for (size_t a = 0; a < count_; ++a) {
-    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) heavybonds_[a] += heavy_[static_cast<size_t>(b)];
+    ranking_[a].element = model.atoms[a].element;
+    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) ranking_[a].heavybonds += heavy_[static_cast<size_t>(b)];
   }
+  open_ = heavy_;
   branch_ = branchsizes(model.bonds, heavy_);
   // Searched by cell where rings are many, so that the search stays in the caches; by number
   // where they are few, as the order would cost more than it saves.
@@ -137,13 +139,13 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
   for (size_t i = 0; i < list.size(); ++i) {
     const int32_t n = list[i];
     const auto ni = static_cast<size_t>(n);
-    if (heavy_[ni] == 0 || visited_[ni] != 0) continue;
+    if (open_[ni] == 0) continue;
     if (block >= 0 && inblock_[ni] != block) continue;
     const int32_t entry = model_.bonds.start[static_cast<size_t>(c)] + static_cast<int32_t>(i);
     const int32_t ring = rings_->smallestat(entry);
     const int32_t branch = branch_[static_cast<size_t>(entry)];
     keyed_.push_back({{sizefor(goeson_, n), sizefor(around_, n), ring == 0 ? kNone : ring, branch, heavybonds(n),
-                       -atom(n).element, n},
+                       -element(n), n},
                       n});
   }
   std::sort(keyed_.begin(), keyed_.end());
@@ -154,6 +156,7 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
 
 void Walker::emit(int32_t a, int32_t from) {
   visited_[static_cast<size_t>(a)] = 1;
+  open_[static_cast<size_t>(a)] = 0;
   came_[static_cast<size_t>(a)] = from;
   order_.push_back(a);
   for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
@@ -167,12 +170,12 @@ void Walker::endatoms(int32_t a, int32_t block) {
   ends_.clear();
   for (const int32_t n : model_.bonds.partners(a)) {
     const auto ni = static_cast<size_t>(n);
-    if (heavy_[ni] == 0 || visited_[ni] != 0 || groupof_[ni] >= 0 || heavybonds(n) != 1) continue;
+    if (open_[ni] == 0 || groupof_[ni] >= 0 || heavybonds(n) != 1) continue;
     if (block >= 0 ? inblock_[ni] != block : sites_.siteof[ni] >= 0) continue;
     ends_.push_back(n);
   }
   std::sort(ends_.begin(), ends_.end(), [&](int32_t x, int32_t y) {
-    return std::pair{-atom(x).element, x} < std::pair{-atom(y).element, y};
+    return std::pair{-element(x), x} < std::pair{-element(y), y};
   });
   const bool ringatom = ringstart_[static_cast<size_t>(a) + 1] > ringstart_[static_cast<size_t>(a)];
   for (const int32_t n : ends_) {

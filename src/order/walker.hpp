@@ -45,7 +45,8 @@ class Walker {
   void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
   // Pushes the frame of c's unvisited neighbours, best first.
   void choices(int32_t c, int32_t p, int32_t block, Stack& stack);
-  int32_t heavybonds(int32_t a) const { return heavybonds_[static_cast<size_t>(a)]; }
+  int32_t heavybonds(int32_t a) const { return ranking_[static_cast<size_t>(a)].heavybonds; }
+  int32_t element(int32_t a) const { return ranking_[static_cast<size_t>(a)].element; }
   void emit(int32_t a, int32_t from);
   void endatoms(int32_t a, int32_t block);
   bool onring(int32_t a, int32_t ring) const;
@@ -62,7 +63,13 @@ class Walker {
   const std::vector<std::vector<int32_t>>& groups_;
   size_t count_;
   std::vector<uint8_t> heavy_, visited_, siteemitted_, groupemitted_;
-  std::vector<int32_t> heavybonds_;  // by atom: its partners other than hydrogen
+  // What a choice reads of each neighbour, side by side: one look-up each, not one per array.
+  struct Ranking {
+    int32_t heavybonds = 0;  // partners other than hydrogen
+    int32_t element = 0;
+  };
+  std::vector<Ranking> ranking_;
+  std::vector<uint8_t> open_;  // by atom: other than hydrogen and not walked yet
   std::vector<int32_t> inblock_;
   std::vector<int32_t> came_;     // by atom: the atom the walk came from
   std::vector<int32_t> groupof_;  // by atom: its group, -1
