@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "model/bykey.hpp"
 #include "model/groups.hpp"
 
 namespace {
@@ -31,12 +32,23 @@ std::vector<int32_t> bysortedatoms(const KeepFile& file, const UnitSplit& split,
     }
     if (split.units[u].pinned) key[u] = std::numeric_limits<int64_t>::min();
   }
-  std::vector<int32_t> order(split.units.size());
-  for (size_t u = 0; u < order.size(); ++u) order[u] = static_cast<int32_t>(u);
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)];
-  });
-  return order;
+  // Counted into place: pinned first (0), then by earliest atom, then units with none.
+  int64_t lowest = std::numeric_limits<int64_t>::max(), highest = 0;
+  for (const int64_t k : key) {
+    if (k == std::numeric_limits<int64_t>::min() || k == std::numeric_limits<int64_t>::max()) continue;
+    lowest = std::min(lowest, k);
+    highest = std::max(highest, k);
+  }
+  for (int64_t& k : key) {
+    if (k == std::numeric_limits<int64_t>::min()) {
+      k = 0;
+    } else if (k == std::numeric_limits<int64_t>::max()) {
+      k = highest - std::min(lowest, highest) + 2;
+    } else {
+      k = k - lowest + 1;
+    }
+  }
+  return bykey(key);
 }
 
 // The unit that a unit of hydrogens follows: the unit of the first one's parent; -1 when it

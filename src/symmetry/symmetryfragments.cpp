@@ -42,10 +42,10 @@ class FragmentWalk {
   }
 
   SymmetryFragments run() {
-    out_.start.push_back(0);
     for (int32_t atom = 0; atom < bonds_.count(); ++atom) {
       if (out_.fragmentof[static_cast<size_t>(atom)] < 0) walkfrom(atom);
     }
+    gathermembers();
     out_.placement = std::move(placement_);
     return std::move(out_);
   }
@@ -53,7 +53,6 @@ class FragmentWalk {
  private:
   void walkfrom(int32_t first) {
     const auto fragment = static_cast<int32_t>(out_.polymer.size());
-    const size_t begin = out_.atoms.size();
     std::vector<Placement> generators;
     bool infinite = false;
     out_.fragmentof[static_cast<size_t>(first)] = fragment;
@@ -63,7 +62,6 @@ class FragmentWalk {
     while (!queue.empty()) {
       const int32_t from = queue.front();
       queue.pop_front();
-      out_.atoms.push_back(from);
       const Placement& here = placement_[static_cast<size_t>(from)];
       for (const SymmetryBond& bond : bonds_.partners(from)) {
         const auto to = static_cast<size_t>(bond.partner);
@@ -90,9 +88,19 @@ class FragmentWalk {
         }
       }
     }
-    std::sort(out_.atoms.begin() + static_cast<std::ptrdiff_t>(begin), out_.atoms.end());
-    out_.start.push_back(static_cast<int32_t>(out_.atoms.size()));
     out_.polymer.push_back(infinite || !finitegroup(generators) ? 1 : 0);
+  }
+
+  // Each fragment's atoms, ascending: counted into place by fragment, atom by atom.
+  void gathermembers() {
+    out_.start.assign(out_.polymer.size() + 1, 0);
+    for (const int32_t f : out_.fragmentof) ++out_.start[static_cast<size_t>(f) + 1];
+    for (size_t f = 1; f < out_.start.size(); ++f) out_.start[f] += out_.start[f - 1];
+    out_.atoms.resize(out_.fragmentof.size());
+    std::vector<int32_t> next(out_.start.begin(), out_.start.end() - 1);
+    for (size_t a = 0; a < out_.fragmentof.size(); ++a) {
+      out_.atoms[static_cast<size_t>(next[static_cast<size_t>(out_.fragmentof[a])]++)] = static_cast<int32_t>(a);
+    }
   }
 
   const SymmetryBonds& bonds_;
