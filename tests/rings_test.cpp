@@ -66,6 +66,18 @@ TEST(SmallRings, TheOrderOfTheSearchChangesNoRingFound) {
   }
 }
 
+// Either way round, across the ring's start, and not at all where the path leaves the ring.
+TEST(SmallRings, FollowingGoesOnAlongARingEitherWayRound) {
+  const std::vector<int32_t> ring{1, 4, 6, 9};
+  struct Case {
+    std::vector<int32_t> path;
+    int32_t next;
+  };
+  const std::vector<Case> cases{{{4, 6}, 9},    {{6, 4}, 1},    {{9, 1}, 4}, {{1, 9}, 6}, {{1, 4, 6}, 9},
+                                {{6, 9, 1}, 4}, {{4, 1, 9}, 6}, {{4, 9}, -1}, {{7, 1}, -1}, {{1, 4, 9}, -1}};
+  for (const Case& c : cases) EXPECT_EQ(following(ring, c.path), c.next) << c.path.front() << " " << c.path[1];
+}
+
 TEST(SmallRings, EachBondKnowsItsSmallestRingFromBothAtoms) {
   const Graph graph = cage();
   const Found rings = found(graph, {});

@@ -272,11 +272,19 @@ int32_t following(std::span<const int32_t> ring, std::span<const int32_t> path) 
   const size_t size = ring.size();
   const auto first = std::find(ring.begin(), ring.end(), path.front());
   if (first == ring.end()) return -1;
-  const auto start = static_cast<size_t>(first - ring.begin());
-  for (const size_t step : {size_t{1}, size - 1}) {
+  // Stepped round without a division: a ring is read many times a walk.
+  auto next = [size](size_t at, bool forward) {
+    if (forward) return at + 1 == size ? 0 : at + 1;
+    return at == 0 ? size - 1 : at - 1;
+  };
+  for (const bool forward : {true, false}) {
+    size_t at = static_cast<size_t>(first - ring.begin());
     bool all = true;
-    for (size_t i = 1; i < path.size() && all; ++i) all = ring[(start + i * step) % size] == path[i];
-    if (all) return ring[(start + path.size() * step) % size];
+    for (size_t i = 1; i < path.size() && all; ++i) {
+      at = next(at, forward);
+      all = ring[at] == path[i];
+    }
+    if (all) return ring[next(at, forward)];
   }
   return -1;
 }
