@@ -103,7 +103,15 @@ class BondCollector {
   Point imageof(int32_t atom, const gemmi::Op& transform) const;
   void dropsameimages(const std::vector<int32_t>& order);
 
-  const SymmetryAtoms& atoms_;
+  // What deciding a pair reads of each atom, side by side: one look-up for the far atom, whose
+  // number a search meets at random.
+  struct Facts {
+    Point listed, fractional;
+    float radius = 0.0f;
+    int32_t part = 0;
+    bool hydrogen = false;
+  };
+  std::vector<Facts> facts_;
   std::vector<gemmi::Op> operations_;
   std::vector<Seitz> seitz_;  // the operations as real matrices
   SymmetryBonds out_;
@@ -123,7 +131,7 @@ class BondCollector {
 
 BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
                              std::span<const gemmi::Op> operations, bool images)
-    : atoms_(atoms), operations_(withidentityfirst(operations)), count_(atoms.x.size()) {
+    : operations_(withidentityfirst(operations)), count_(atoms.x.size()) {
   for (const gemmi::Op& op : operations_) seitz_.push_back(op.float_seitz());
   const bool alike = atoms.y.size() == count_ && atoms.z.size() == count_ && atoms.radius.size() == count_ &&
                      atoms.part.size() == count_ && atoms.hydrogen.size() == count_;
@@ -138,6 +146,10 @@ BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
   for (size_t a = 0; a < count_; ++a) {
     out_.fractional_[a] = {atoms.x[a], atoms.y[a], atoms.z[a]};
     out_.listed_[a] = transformpoint(out_.amat_, atoms.x[a], atoms.y[a], atoms.z[a]);
+  }
+  facts_.resize(count_);
+  for (size_t a = 0; a < count_; ++a) {
+    facts_[a] = {out_.listed_[a], out_.fractional_[a], atoms.radius[a], atoms.part[a], atoms.hydrogen[a] != 0};
   }
   gridded_.assign(count_, 0);
   for (size_t a = 0; a < count_; ++a) {
@@ -164,18 +176,18 @@ double BondCollector::margin() const {
 
 // The rules, then the exact test on the coordinates as listed and the image formed from them.
 bool BondCollector::bonded(int32_t i, int32_t j, const Placement* transform) const {
-  const auto a = static_cast<size_t>(i);
-  const auto b = static_cast<size_t>(j);
-  if (atoms_.hydrogen[a] != 0 && atoms_.hydrogen[b] != 0) return false;
-  const int32_t pa = atoms_.part[a];
-  const int32_t pb = atoms_.part[b];
+  const Facts& a = facts_[static_cast<size_t>(i)];
+  const Facts& b = facts_[static_cast<size_t>(j)];
+  if (a.hydrogen && b.hydrogen) return false;
+  const int32_t pa = a.part;
+  const int32_t pb = b.part;
   if (pa != 0 && pb != 0 && pa != pb) return false;
   if (transform != nullptr && ((pa < 0 && pb != 0) || (pb < 0 && pa != 0))) return false;
-  const Point image = transform == nullptr ? out_.listed_[b] : imagecartesian(out_.amat_, *transform, out_.fractional_[b]);
-  const Point& here = out_.listed_[a];
+  const Point image = transform == nullptr ? b.listed : imagecartesian(out_.amat_, *transform, b.fractional);
+  const Point& here = a.listed;
   const float d2 = squareddistance(here[0], here[1], here[2], image[0], image[1], image[2]);
   if (i == j && d2 < kSameSite * kSameSite) return false;
-  const float reach = atoms_.radius[a] + atoms_.radius[b] + kRadiusAllowance;
+  const float reach = a.radius + b.radius + kRadiusAllowance;
   return d2 < reach * reach;
 }
 
