@@ -1,6 +1,5 @@
 // The small rings of bond graphs where a bond lies on several shortest rings, so that which one
-// is kept depends on the numbering: the order in which the bonds are searched must not matter,
-// nor may the answers differ between the two atoms of a bond.
+// is kept depends on the numbering: the order in which the bonds are searched must not matter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,19 +36,14 @@ Graph naphthalene() {
   return graphof(10, bonds);
 }
 
-struct Found {
-  std::vector<std::vector<int32_t>> rings;
-  std::vector<int32_t> smallest;  // by bond entry
-  bool operator==(const Found&) const = default;
-};
+using Found = std::vector<std::vector<int32_t>>;  // each ring from its lowest atom
 
 Found found(const Graph& graph, std::span<const int32_t> order) {
   const std::vector<uint8_t> taken(static_cast<size_t>(graph.size()), 1);
   const std::vector<int32_t> branch = branchsizes(graph, taken);
   const SmallRings rings(graph, taken, branch, SmallRings::kLargest, order);
   Found made;
-  for (int32_t r = 0; r < rings.count(); ++r) made.rings.emplace_back(rings.ring(r).begin(), rings.ring(r).end());
-  for (size_t e = 0; e < graph.partner.size(); ++e) made.smallest.push_back(rings.smallestat(static_cast<int32_t>(e)));
+  for (int32_t r = 0; r < rings.count(); ++r) made.emplace_back(rings.ring(r).begin(), rings.ring(r).end());
   return made;
 }
 
@@ -66,30 +60,14 @@ TEST(SmallRings, TheOrderOfTheSearchChangesNoRingFound) {
   }
 }
 
-// Either way round, across the ring's start, and not at all where the path leaves the ring.
-TEST(SmallRings, FollowingGoesOnAlongARingEitherWayRound) {
-  const std::vector<int32_t> ring{1, 4, 6, 9};
-  struct Case {
-    std::vector<int32_t> path;
-    int32_t next;
-  };
-  const std::vector<Case> cases{{{4, 6}, 9},    {{6, 4}, 1},    {{9, 1}, 4}, {{1, 9}, 6}, {{1, 4, 6}, 9},
-                                {{6, 9, 1}, 4}, {{4, 1, 9}, 6}, {{4, 9}, -1}, {{7, 1}, -1}, {{1, 4, 9}, -1}};
-  for (const Case& c : cases) EXPECT_EQ(following(ring, c.path), c.next) << c.path.front() << " " << c.path[1];
-}
-
-TEST(SmallRings, EachBondKnowsItsSmallestRingFromBothAtoms) {
-  const Graph graph = cage();
-  const Found rings = found(graph, {});
-  for (int32_t a = 0; a < graph.size(); ++a) {
-    for (const int32_t b : graph.partners(a)) {
-      EXPECT_EQ(rings.smallest[static_cast<size_t>(graph.bond(a, b))], rings.smallest[static_cast<size_t>(graph.bond(b, a))]);
-    }
-  }
-  EXPECT_EQ(rings.smallest[static_cast<size_t>(graph.bond(0, 1))], 3);   // the triangle
-  EXPECT_EQ(rings.smallest[static_cast<size_t>(graph.bond(5, 6))], 4);   // a face
-  EXPECT_EQ(rings.smallest[static_cast<size_t>(graph.bond(9, 10))], 0);  // the chain
-  EXPECT_EQ(rings.smallest[static_cast<size_t>(graph.bond(6, 9))], 0);
+// Each ring once, from its lowest atom towards its lower neighbour: the triangle on the cube's
+// edge and one shortest ring for each other bond, the search going to lower atoms first (so
+// the face 4-5-6-7, each of whose bonds has a face through lower atoms, is not kept); none
+// through the hanging chain.
+TEST(SmallRings, EachRingOnceFromItsLowestAtom) {
+  const Found rings = found(cage(), {});
+  const Found expected{{0, 1, 2, 3}, {0, 1, 5, 4}, {0, 1, 8}, {0, 3, 7, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}};
+  EXPECT_EQ(rings, expected);
 }
 
 TEST(NearOrder, NamesEveryAtomOnceWhereverItStands) {

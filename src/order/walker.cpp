@@ -48,6 +48,7 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   const auto ringbonds = static_cast<size_t>(std::count(branch_.begin(), branch_.end(), kNoBranch));
   const std::vector<int32_t> searchorder = ringbonds >= count_ ? nearorder(model) : std::vector<int32_t>{};
   rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, searchorder);
+  ringsizes_.resize(count_);
   ringstart_.assign(count_ + 1, 0);
   for (int32_t r = 0; r < rings_->count(); ++r) {
     for (const int32_t a : rings_->ring(r)) ++ringstart_[static_cast<size_t>(a) + 1];
@@ -107,33 +108,41 @@ void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
   choices(a, from, block, stack);
 }
 
-namespace {
-
-// The ring size recorded for `atom`, else kNone.
-int32_t sizefor(const std::vector<std::pair<int32_t, int32_t>>& found, int32_t atom) {
-  for (const auto& [next, size] : found) {
-    if (next == atom) return size;
+// One pass over the rings on c: on each of c's bonds the smallest ring, and the atoms that go
+// on round a ring the walk is on, from p through c (around) and from pp through p and c
+// (goeson, rings of more than three atoms), each with the smallest such ring.
+void Walker::ringsat(int32_t c, int32_t p, int32_t pp) {
+  const auto atring = [](std::span<const int32_t> ring, size_t at, bool forward) {
+    if (forward) return ring[at + 1 == ring.size() ? 0 : at + 1];
+    return ring[at == 0 ? ring.size() - 1 : at - 1];
+  };
+  const auto sizes = [&](int32_t atom) -> RingSizes& {
+    RingSizes& found = ringsizes_[static_cast<size_t>(atom)];
+    if (found.onbond == kNone) touched_.push_back(atom);
+    return found;
+  };
+  for (int32_t i = ringstart_[static_cast<size_t>(c)]; i < ringstart_[static_cast<size_t>(c) + 1]; ++i) {
+    const std::span<const int32_t> ring = rings_->ring(ringsofatom_[static_cast<size_t>(i)]);
+    const auto size = static_cast<int32_t>(ring.size());
+    const auto at = static_cast<size_t>(std::find(ring.begin(), ring.end(), c) - ring.begin());
+    const int32_t before = atring(ring, at, false);
+    const int32_t after = atring(ring, at, true);
+    for (const int32_t n : {before, after}) {
+      RingSizes& found = sizes(n);
+      found.onbond = std::min(found.onbond, size);
+    }
+    if (p < 0 || (before != p && after != p)) continue;
+    const bool forward = before == p;  // the way the walk goes round
+    RingSizes& onward = sizes(forward ? after : before);
+    onward.around = std::min(onward.around, size);
+    const size_t pat = forward ? (at == 0 ? ring.size() - 1 : at - 1) : (at + 1 == ring.size() ? 0 : at + 1);
+    if (pp >= 0 && size > 3 && atring(ring, pat, !forward) == pp) onward.goeson = std::min(onward.goeson, size);
   }
-  return kNone;
 }
-
-// The smallest ring on which `path` goes on to each atom: the first met, as they come smallest first.
-void ringsonward(const SmallRings& rings, std::span<const int32_t> path, std::vector<std::pair<int32_t, int32_t>>& found) {
-  found.clear();
-  rings.onward(path, [&](int32_t size, int32_t next) {
-    if (sizefor(found, next) == kNone) found.emplace_back(next, size);
-  });
-}
-
-}  // namespace
 
 void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
   const int32_t pp = p >= 0 ? came_[static_cast<size_t>(p)] : -1;
-  const std::array<int32_t, 3> turn{pp, p, c};
-  goeson_.clear();
-  around_.clear();
-  if (pp >= 0) ringsonward(*rings_, turn, goeson_);
-  if (p >= 0) ringsonward(*rings_, std::span(turn).subspan(1), around_);
+  ringsat(c, p, pp);
   keyed_.clear();
   const auto list = model_.bonds.partners(c);
   for (size_t i = 0; i < list.size(); ++i) {
@@ -141,13 +150,12 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
     const auto ni = static_cast<size_t>(n);
     if (open_[ni] == 0) continue;
     if (block >= 0 && inblock_[ni] != block) continue;
-    const int32_t entry = model_.bonds.start[static_cast<size_t>(c)] + static_cast<int32_t>(i);
-    const int32_t ring = rings_->smallestat(entry);
-    const int32_t branch = branch_[static_cast<size_t>(entry)];
-    keyed_.push_back({{sizefor(goeson_, n), sizefor(around_, n), ring == 0 ? kNone : ring, branch, heavybonds(n),
-                       -element(n), n},
-                      n});
+    const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
+    const RingSizes& rings = ringsizes_[ni];
+    keyed_.push_back({{rings.goeson, rings.around, rings.onbond, branch, heavybonds(n), -element(n), n}, n});
   }
+  for (const int32_t n : touched_) ringsizes_[static_cast<size_t>(n)] = RingSizes{};
+  touched_.clear();
   std::sort(keyed_.begin(), keyed_.end());
   const auto begin = static_cast<int32_t>(stack.steps.size());
   for (const auto& [key, n] : keyed_) stack.steps.push_back(n);

@@ -11,6 +11,7 @@
 
 #include "order/disorder.hpp"
 #include "order/model.hpp"
+#include "sort/branches.hpp"
 #include "sort/rings.hpp"
 
 class Walker {
@@ -45,6 +46,7 @@ class Walker {
   void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
   // Pushes the frame of c's unvisited neighbours, best first.
   void choices(int32_t c, int32_t p, int32_t block, Stack& stack);
+  void ringsat(int32_t c, int32_t p, int32_t pp);
   int32_t heavybonds(int32_t a) const { return ranking_[static_cast<size_t>(a)].heavybonds; }
   int32_t element(int32_t a) const { return ranking_[static_cast<size_t>(a)].element; }
   void emit(int32_t a, int32_t from);
@@ -80,8 +82,13 @@ class Walker {
   std::vector<int32_t> branch_;
   std::vector<Pending> pending_;
   std::vector<int32_t> ends_;  // scratch of endatoms()
-  // Scratch of choices(): the atoms that go on round a ring, with its size, smallest first.
-  std::vector<std::pair<int32_t, int32_t>> goeson_, around_;
+  // Scratch of choices(), by atom: the smallest ring that holds the bond to it from the atom
+  // chosen from, and that goes on round the ring the walk is on to it (kNoBranch: none).
+  struct RingSizes {
+    int32_t onbond = kNoBranch, around = kNoBranch, goeson = kNoBranch;
+  };
+  std::vector<RingSizes> ringsizes_;
+  std::vector<int32_t> touched_;  // the atoms whose ring sizes are set
   std::vector<std::pair<std::array<int32_t, 7>, int32_t>> keyed_;
   std::vector<int32_t> order_;
 };

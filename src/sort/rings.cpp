@@ -1,8 +1,6 @@
 // A breadth-first search from one end of each bond to the other, not over the bond itself and
 // no deeper than the largest ring, finds the shortest ring through it. The search stops after
 // a fixed number of atoms, so that crowded metal clusters cost no more than organic rings.
-// Each bond's rings are kept smallest first, so that a look-up stops at the first ring that
-// holds the path.
 #include "sort/rings.hpp"
 
 #include "sort/branches.hpp"
@@ -170,12 +168,9 @@ class ShortestRing {
 }  // namespace
 
 SmallRings::SmallRings(const Graph& graph, std::span<const uint8_t> taken, std::span<const int32_t> branch,
-                       int32_t largest, std::span<const int32_t> searchorder)
-    : graph_(graph) {
+                       int32_t largest, std::span<const int32_t> searchorder) {
   distinctsorted(searchall(graph, taken, branch, std::min(largest, kLargest), searchorder),
                  static_cast<size_t>(graph.size()), ringatoms_, ringstart_);
-  listatbonds();
-  notesmallest();
 }
 
 std::vector<SmallRings::Ring> SmallRings::searchall(const Graph& graph, std::span<const uint8_t> taken,
@@ -211,80 +206,4 @@ std::vector<SmallRings::Ring> SmallRings::searchall(const Graph& graph, std::spa
     }
   }
   return found;
-}
-
-// Each ring is listed at each of its bonds, the rings of each size in turn, so that a look-up
-// meets the smallest first.
-void SmallRings::listatbonds() {
-  std::array<int32_t, kLargest + 2> firstofsize{};
-  for (int32_t r = 0; r < count(); ++r) ++firstofsize[ring(r).size() + 1];
-  for (size_t size = 1; size < firstofsize.size(); ++size) firstofsize[size] += firstofsize[size - 1];
-  std::vector<int32_t> bysize(static_cast<size_t>(count()));
-  for (int32_t r = 0; r < count(); ++r) bysize[static_cast<size_t>(firstofsize[static_cast<size_t>(ring(r).size())]++)] = r;
-  // Each ring's bonds, ring by ring in that order: -1 where two atoms are not bonded.
-  std::vector<int32_t> bonds;
-  bonds.reserve(ringatoms_.size());
-  std::vector<int32_t> counts(graph_.partner.size(), 0);
-  for (const int32_t r : bysize) {
-    const std::span<const int32_t> atoms = ring(r);
-    for (size_t i = 0; i < atoms.size(); ++i) {
-      bonds.push_back(bondof(atoms[i], atoms[(i + 1) % atoms.size()]));
-      if (bonds.back() >= 0) ++counts[static_cast<size_t>(bonds.back())];
-    }
-  }
-  start_.assign(counts.size() + 1, 0);
-  for (size_t e = 0; e < counts.size(); ++e) start_[e + 1] = start_[e] + counts[e];
-  ofbond_.resize(static_cast<size_t>(start_.back()));
-  std::vector<int32_t>& next = counts;  // by bond: where its next ring goes
-  std::copy(start_.begin(), start_.end() - 1, next.begin());
-  size_t at = 0;
-  for (const int32_t r : bysize) {
-    for (size_t i = 0; i < ring(r).size(); ++i, ++at) {
-      if (bonds[at] >= 0) ofbond_[static_cast<size_t>(next[static_cast<size_t>(bonds[at])]++)] = r;
-    }
-  }
-}
-
-// Which of two ring atoms is lower is a coin toss: chosen without a branch.
-int32_t SmallRings::bondof(int32_t a, int32_t b) const {
-  const bool below = a < b;
-  return graph_.bond(below ? a : b, below ? b : a);
-}
-
-// Each bond's entry at its higher atom is found without a search: the higher atom's partners
-// below it come in the order of the lower atoms, as the bonds are met lower atom first.
-void SmallRings::notesmallest() {
-  smallest_.assign(graph_.partner.size(), 0);
-  std::vector<int32_t> back(graph_.start.begin(), graph_.start.end() - 1);  // by atom: its next entry from below
-  for (int32_t a = 0; a < graph_.size(); ++a) {
-    for (int32_t e = graph_.start[static_cast<size_t>(a)]; e < graph_.start[static_cast<size_t>(a) + 1]; ++e) {
-      const auto b = static_cast<size_t>(graph_.partner[static_cast<size_t>(e)]);
-      if (b < static_cast<size_t>(a)) continue;
-      const auto entry = static_cast<size_t>(e);
-      const int32_t size = start_[entry] == start_[entry + 1] ? 0 : ring(ofbond_[static_cast<size_t>(start_[entry])]).size();
-      smallest_[entry] = size;
-      smallest_[static_cast<size_t>(back[b]++)] = size;
-    }
-  }
-}
-
-int32_t following(std::span<const int32_t> ring, std::span<const int32_t> path) {
-  const size_t size = ring.size();
-  const auto first = std::find(ring.begin(), ring.end(), path.front());
-  if (first == ring.end()) return -1;
-  // Stepped round without a division: a ring is read many times a walk.
-  auto next = [size](size_t at, bool forward) {
-    if (forward) return at + 1 == size ? 0 : at + 1;
-    return at == 0 ? size - 1 : at - 1;
-  };
-  for (const bool forward : {true, false}) {
-    size_t at = static_cast<size_t>(first - ring.begin());
-    bool all = true;
-    for (size_t i = 1; i < path.size() && all; ++i) {
-      at = next(at, forward);
-      all = ring[at] == path[i];
-    }
-    if (all) return ring[next(at, forward)];
-  }
-  return -1;
 }
