@@ -103,6 +103,7 @@ struct Ranks {
   std::vector<std::string> classes{""};
   std::unordered_map<std::string_view, int32_t> names;  // of the atoms of class residues
   std::vector<float> variables;
+  std::vector<gemmi::Element> elements;  // by SFAC number from 1, looked up once
 };
 
 // Names are compared only between residues of one class: only theirs get a number.
@@ -115,6 +116,7 @@ Ranks ranksof(const KeepFile& file) {
     if (atom.residue != 0) ranks.names.try_emplace(atom.key, static_cast<int32_t>(ranks.names.size()) + 1);
   }
   ranks.variables = freevariables(file);
+  for (const std::string& symbol : file.elements) ranks.elements.emplace_back(symbol);
   return ranks;
 }
 
@@ -127,9 +129,9 @@ OrderAtom orderatom(const KeepFile& file, const Ranks& ranks, int32_t fileatom) 
   made.residueclass = atom.residue == 0 || residueclass == file.residueclass.end() ? 0 : rankof(ranks.classes, residueclass->second);
   made.occupancy = occupancy(atom.sof, ranks.variables);
   made.fileatom = fileatom;
-  const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(file.elements.size());
+  const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(ranks.elements.size());
   if (known) {
-    const gemmi::Element element(file.elements[static_cast<size_t>(atom.sfac - 1)]);
+    const gemmi::Element& element = ranks.elements[static_cast<size_t>(atom.sfac - 1)];
     made.element = element.atomic_number();
     made.metal = element.is_metal();
   }
