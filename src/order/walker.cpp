@@ -21,6 +21,12 @@ namespace {
 
 constexpr int32_t kNone = kNoBranch;  // sorts behind every real ring size or branch
 
+// Two numbers as one that sorts as they do, the first first.
+uint64_t pair(int32_t first, int32_t second) {
+  const auto unsign = [](int32_t v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) ^ 0x80000000U); };
+  return unsign(first) << 32 | unsign(second);
+}
+
 }  // namespace
 
 Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups)
@@ -152,13 +158,13 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
     if (block >= 0 && inblock_[ni] != block) continue;
     const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
     const RingSizes& rings = ringsizes_[ni];
-    keyed_.push_back({{rings.goeson, rings.around, rings.onbond, branch, heavybonds(n), -element(n), n}, n});
+    keyed_.push_back({pair(rings.goeson, rings.around), pair(rings.onbond, branch), pair(heavybonds(n), -element(n)), n});
   }
   for (const int32_t n : touched_) ringsizes_[static_cast<size_t>(n)] = RingSizes{};
   touched_.clear();
   std::sort(keyed_.begin(), keyed_.end());
   const auto begin = static_cast<int32_t>(stack.steps.size());
-  for (const auto& [key, n] : keyed_) stack.steps.push_back(n);
+  for (const Choice& choice : keyed_) stack.steps.push_back(choice.atom);
   stack.frames.push_back({begin, begin, static_cast<int32_t>(stack.steps.size()), c});
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,15 @@ class Walker {
   };
   std::vector<RingSizes> ringsizes_;
   std::vector<int32_t> touched_;  // the atoms whose ring sizes are set
-  std::vector<std::pair<std::array<int32_t, 7>, int32_t>> keyed_;
+  // A neighbour with what ranks it, two numbers to a word: ring going on, ring going round;
+  // smallest ring on the bond, branch; bonds, heavier element; then the atom itself.
+  struct Choice {
+    uint64_t ring = 0, bond = 0, atomrank = 0;
+    int32_t atom = 0;
+    bool operator<(const Choice& other) const {
+      return std::tie(ring, bond, atomrank, atom) < std::tie(other.ring, other.bond, other.atomrank, other.atom);
+    }
+  };
+  std::vector<Choice> keyed_;
   std::vector<int32_t> order_;
 };
