@@ -36,14 +36,30 @@ WrittenContext::WrittenContext(const KeepFile& file, const ContextSetters& infor
   follow(inforce);
 }
 
-std::string WrittenContext::meaning(int32_t setter, const char* none) const {
-  if (setter == kNoSetter) return none;
+// Each line's meaning is worked out once and kept as a number: the same number, the same
+// meaning. A line a unit needs is asked for again at every unit that moves.
+int32_t WrittenContext::meaning(int32_t setter, const char* none) {
+  if (setter == kNoSetter) {
+    for (const auto& [text, id] : nones_) {
+      if (text == none) return id;
+    }
+    nones_.emplace_back(none, intern(none));
+    return nones_.back().second;
+  }
+  if (meaningof_.empty()) meaningof_.assign(file_.lines.size(), -1);
+  int32_t& known = meaningof_[static_cast<size_t>(setter)];
+  if (known >= 0) return known;
   std::string joined;
   for (const std::string_view field : splitfields(meaningful(file_.linetext(setter)))) {
     if (!joined.empty()) joined += ' ';
     joined += uppercased(field);
   }
-  return joined;
+  known = intern(joined);
+  return known;
+}
+
+int32_t WrittenContext::intern(const std::string& text) {
+  return ids_.try_emplace(text, static_cast<int32_t>(ids_.size())).first->second;
 }
 
 void WrittenContext::follow(const ContextSetters& inforce) {
@@ -55,15 +71,15 @@ void WrittenContext::follow(const ContextSetters& inforce) {
 
 void WrittenContext::residuewritten(int32_t resi) { resi_ = meaning(resi, kNoResidue); }
 
-void WrittenContext::restoreone(int32_t setter, const char* none, std::string& written, KeptText& out) {
-  std::string wanted = meaning(setter, none);
+void WrittenContext::restoreone(int32_t setter, const char* none, int32_t& written, KeptText& out) {
+  const int32_t wanted = meaning(setter, none);
   if (wanted == written) return;
   if (setter == kNoSetter) {
     appendmade(file_, none, out);
   } else {
     appendrecord(file_, setter, out);
   }
-  written = std::move(wanted);
+  written = wanted;
 }
 
 void WrittenContext::restore(const ContextSetters& wanted, KeptText& out, bool afixtoo) {

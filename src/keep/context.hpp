@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "keep/keepfile.hpp"
 #include "keep/linewriter.hpp"
@@ -35,11 +38,16 @@ class WrittenContext {
   void follow(const ContextSetters& inforce);
 
  private:
-  void restoreone(int32_t setter, const char* none, std::string& written, KeptText& out);
+  void restoreone(int32_t setter, const char* none, int32_t& written, KeptText& out);
   void restoreafix(int32_t setter, KeptText& out);
-  std::string meaning(int32_t setter, const char* none) const;
+  // The meaning of the setter line (of `none` when there is none), as a number.
+  int32_t meaning(int32_t setter, const char* none);
+  int32_t intern(const std::string& text);
 
   const KeepFile& file_;
-  std::string part_, resi_, afix_;
+  int32_t part_ = -1, resi_ = -1, afix_ = -1;
   bool afixopen_ = false;
+  std::unordered_map<std::string, int32_t> ids_;            // each meaning met, numbered
+  std::vector<int32_t> meaningof_;                          // by line: its meaning, -1 not yet known
+  std::vector<std::pair<const char*, int32_t>> nones_;      // the meanings of no line
 };
