@@ -127,6 +127,8 @@ class BondCollector {
   std::unordered_map<gemmi::Op, int32_t> ids_{{gemmi::Op::identity(), 0}};
   std::vector<Known> known_;
   std::unordered_map<uint64_t, int32_t> knownat_;  // by operation and lattice translation
+  uint64_t lastkey_ = ~uint64_t{0};                 // the key last looked up (none matches at first)
+  int32_t lastknown_ = -1;
 };
 
 BondCollector::BondCollector(const SymmetryAtoms& atoms, const CellValues& cell,
@@ -195,7 +197,11 @@ bool BondCollector::bonded(int32_t i, int32_t j, const Placement* transform) con
 BondCollector::Known& BondCollector::known(int32_t operation, const std::array<int32_t, 3>& lattice) {
   uint64_t key = static_cast<uint64_t>(operation);
   for (const int32_t cells : lattice) key = key << 16 | static_cast<uint16_t>(cells);
+  // Neighbouring images mostly come through the same transform: the last one is kept at hand.
+  if (key == lastkey_) return known_[static_cast<size_t>(lastknown_)];
   const auto [at, added] = knownat_.try_emplace(key, static_cast<int32_t>(known_.size()));
+  lastkey_ = key;
+  lastknown_ = at->second;
   if (added) {
     Known made;
     made.transform = translated(operations_[static_cast<size_t>(operation)], lattice);
