@@ -378,7 +378,14 @@ SymmetryBonds BondCollector::finish() {
     return p.partner != q.partner ? p.partner < q.partner : p.transform < q.transform;
   };
   for (size_t a = 0; a < count_; ++a) std::sort(bonds.begin() + start[a], bonds.begin() + start[a + 1], before);
-  dropsameimages(order);
+  // Only an atom bonded to one partner through two transforms can hold the same image twice.
+  bool twice = false;
+  for (size_t a = 0; a < count_ && !twice; ++a) {
+    for (auto b = static_cast<size_t>(start[a]) + 1; b < static_cast<size_t>(start[a + 1]); ++b) {
+      twice = twice || bonds[b].partner == bonds[b - 1].partner;
+    }
+  }
+  if (twice) dropsameimages(order);
   // Only the transforms still in use stay in the table, in their order.
   std::vector<int32_t> kept(table_.size(), -1);
   kept[0] = 0;
