@@ -150,21 +150,26 @@ void ImageGrid::markreached(const std::vector<GridImage>& targets) {
     }
   }
   reached_.reserve(homes.size() * 4, cellcount());
-  std::array<int32_t, 3> at{};
-  auto along = [&](size_t k, int32_t home, int32_t d) {
-    const int32_t to = home + d;
-    if (!periodic_ && (to < 0 || to >= cells_[k])) return false;
-    at[k] = (to % cells_[k] + cells_[k]) % cells_[k];
-    return true;
+  // Along each axis, the cells an offset reaches from a home: round the lattice when periodic
+  // (an offset is never more than the axis has cells), else only those inside.
+  std::array<std::vector<int32_t>, 3> along;
+  auto reachedalong = [&](size_t k, int32_t home) {
+    along[k].clear();
+    const int32_t n = cells_[k];
+    for (const int32_t d : offsets[k]) {
+      const int32_t to = home + d;
+      if (to >= 0 && to < n) {
+        along[k].push_back(to);
+      } else if (periodic_) {
+        along[k].push_back(to < 0 ? to + n : to - n);
+      }
+    }
   };
   for (const std::array<int32_t, 3>& home : homes) {
-    for (const int32_t dc : offsets[2]) {
-      if (!along(2, home[2], dc)) continue;
-      for (const int32_t db : offsets[1]) {
-        if (!along(1, home[1], db)) continue;
-        for (const int32_t da : offsets[0]) {
-          if (along(0, home[0], da)) reached_.add(cellnumber(at), 0);
-        }
+    for (size_t k = 0; k < 3; ++k) reachedalong(k, home[k]);
+    for (const int32_t c : along[2]) {
+      for (const int32_t b : along[1]) {
+        for (const int32_t a : along[0]) reached_.add(cellnumber({a, b, c}), 0);
       }
     }
   }
