@@ -153,6 +153,22 @@ TEST(SymmetryBonds, PlacementsComposeAsTheOperationsMultiply) {
   }
 }
 
+// A translation moves a coordinate by t/24 exactly as the division in double gives it, near
+// the origin and far from it, whichever way.
+TEST(SymmetryBonds, ATranslationMovesByItsQuotientBitForBit) {
+  for (int64_t t = -2000; t <= 2000; ++t) {
+    for (const int64_t far : {int64_t{0}, int64_t{1} << 40}) {
+      Placement shift;
+      shift.tran = {t + far, -t - far, t};
+      const Point image = imagefractional(shift, {0.0f, 0.0f, 0.0f});
+      for (size_t k = 0; k < 3; ++k) {
+        const float expected = shift.tran[k] == 0 ? 0.0f : static_cast<float>(static_cast<double>(shift.tran[k]) / 24.0);
+        EXPECT_EQ(image[k], expected) << shift.tran[k];
+      }
+    }
+  }
+}
+
 // Each bond's image lies within the bond's reach, and the partner holds the bond back to the
 // image of the atom that the inverse transform gives (or to one at the same site).
 void expectbondsbothways(const SymmetryStructure& s, const std::string& what) {

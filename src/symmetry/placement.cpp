@@ -2,6 +2,8 @@
 // by 24 below are exact.
 #include "symmetry/placement.hpp"
 
+#include <array>
+
 namespace {
 
 constexpr int64_t kDen = gemmi::Op::DEN;
@@ -53,6 +55,27 @@ Placement inverse(const Placement& placement) {
   return r;
 }
 
+namespace {
+
+// A translation of t/24 in float, as the division gives it: worked out once for the whole
+// cells near the origin, where nearly every translation falls, as images are formed by the
+// hundred thousand.
+constexpr int64_t kTabledCells = 64;
+constexpr std::array<float, 2 * kTabledCells * kDen + 1> kTranslations = [] {
+  std::array<float, 2 * kTabledCells * kDen + 1> table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = static_cast<float>(static_cast<double>(static_cast<int64_t>(i) - kTabledCells * kDen) / kDen);
+  }
+  return table;
+}();
+
+float translation(int64_t t) {
+  if (t >= -kTabledCells * kDen && t <= kTabledCells * kDen) return kTranslations[static_cast<size_t>(t + kTabledCells * kDen)];
+  return static_cast<float>(static_cast<double>(t) / kDen);
+}
+
+}  // namespace
+
 Point imagefractional(const Placement& placement, const Point& fractional) {
   if (placement.identity()) return fractional;
   Point image{};
@@ -62,7 +85,7 @@ Point imagefractional(const Placement& placement, const Point& fractional) {
       const int entry = placement.rot[i][j];
       if (entry != 0) value += static_cast<float>(entry / gemmi::Op::DEN) * fractional[j];
     }
-    if (placement.tran[i] != 0) value += static_cast<float>(static_cast<double>(placement.tran[i]) / kDen);
+    if (placement.tran[i] != 0) value += translation(placement.tran[i]);
     image[i] = value;
   }
   return image;
