@@ -61,8 +61,8 @@ void distinctsorted(const std::vector<Ring>& found, size_t atoms, std::vector<in
   for (size_t i = 0; i < order.size(); ++i) {
     if (kept[i] == 0) continue;
     const Ring& ring = found[static_cast<size_t>(order[i])];
-    std::copy_n(ring.atoms.begin(), ring.size, ringatoms.begin() + static_cast<std::ptrdiff_t>(at));
-    at += static_cast<size_t>(ring.size);
+    // A few atoms each: copied one by one, not by a call for each ring.
+    for (int32_t k = 0; k < ring.size; ++k) ringatoms[at++] = ring.atoms[static_cast<size_t>(k)];
     ringends[++r] = static_cast<int32_t>(at);
   }
 }
@@ -200,7 +200,7 @@ std::vector<SmallRings::Ring> SmallRings::searchall(const Graph& graph, std::spa
       if (path.size() < 3) continue;
       Ring ring;
       ring.size = static_cast<int32_t>(path.size());
-      std::copy(path.begin(), path.end(), ring.atoms.begin());
+      for (size_t k = 0; k < path.size(); ++k) ring.atoms[k] = path[k];
       canonical(std::span(ring.atoms.data(), path.size()));
       found.push_back(ring);
     }

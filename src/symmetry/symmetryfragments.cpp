@@ -6,7 +6,6 @@
 #include "symmetry/symmetryfragments.hpp"
 
 #include <algorithm>
-#include <deque>
 
 #include "symmetry/placement.hpp"
 
@@ -58,10 +57,10 @@ class FragmentWalk {
     out_.fragmentof[static_cast<size_t>(first)] = fragment;
     placement_[static_cast<size_t>(first)] = Placement{};
     plain_[static_cast<size_t>(first)] = 1;
-    std::deque<int32_t> queue{first};
-    while (!queue.empty()) {
-      const int32_t from = queue.front();
-      queue.pop_front();
+    // Breadth first: the atoms reached, in turn; each enters once.
+    queue_.assign(1, first);
+    for (size_t head = 0; head < queue_.size(); ++head) {
+      const int32_t from = queue_[head];
       const Placement& here = placement_[static_cast<size_t>(from)];
       for (const SymmetryBond& bond : bonds_.partners(from)) {
         const auto to = static_cast<size_t>(bond.partner);
@@ -75,7 +74,7 @@ class FragmentWalk {
           out_.fragmentof[to] = fragment;
           placement_[to] = reached;
           plain_[to] = reached.identity() ? 1 : 0;
-          queue.push_back(bond.partner);
+          queue_.push_back(bond.partner);
         } else if (!infinite && !(reached == placement_[to])) {
           const Placement g = compose(reached, inverse(placement_[to]));
           if (std::find(generators.begin(), generators.end(), g) != generators.end()) continue;
@@ -106,6 +105,7 @@ class FragmentWalk {
   const SymmetryBonds& bonds_;
   std::vector<Placement> placement_;
   std::vector<uint8_t> plain_;  // by atom: placed as listed
+  std::vector<int32_t> queue_;  // scratch of walkfrom()
   std::vector<Placement> transforms_;  // the bonds' transforms, by index
   SymmetryFragments out_;
 };
