@@ -122,11 +122,7 @@ void Walker::ringsat(int32_t c, int32_t p, int32_t pp) {
     if (forward) return ring[at + 1 == ring.size() ? 0 : at + 1];
     return ring[at == 0 ? ring.size() - 1 : at - 1];
   };
-  const auto sizes = [&](int32_t atom) -> RingSizes& {
-    RingSizes& found = ringsizes_[static_cast<size_t>(atom)];
-    if (found.onbond == kNone) touched_.push_back(atom);
-    return found;
-  };
+  const auto sizes = [&](int32_t atom) -> RingSizes& { return ringsizes_[static_cast<size_t>(atom)]; };
   for (int32_t i = ringstart_[static_cast<size_t>(c)]; i < ringstart_[static_cast<size_t>(c) + 1]; ++i) {
     const std::span<const int32_t> ring = rings_->ring(ringsofatom_[static_cast<size_t>(i)]);
     const auto size = static_cast<int32_t>(ring.size());
@@ -160,8 +156,8 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
     const RingSizes& rings = ringsizes_[ni];
     keyed_.push_back({pair(rings.goeson, rings.around), pair(rings.onbond, branch), pair(heavybonds(n), -element(n)), n});
   }
-  for (const int32_t n : touched_) ringsizes_[static_cast<size_t>(n)] = RingSizes{};
-  touched_.clear();
+  // A ring's neighbours of c are bonded to it: clearing c's partners clears all that was set.
+  for (const int32_t n : list) ringsizes_[static_cast<size_t>(n)] = RingSizes{};
   std::sort(keyed_.begin(), keyed_.end());
   const auto begin = static_cast<int32_t>(stack.steps.size());
   for (const Choice& choice : keyed_) stack.steps.push_back(choice.atom);

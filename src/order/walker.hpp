@@ -89,7 +89,6 @@ class Walker {
     int32_t onbond = kNoBranch, around = kNoBranch, goeson = kNoBranch;
   };
   std::vector<RingSizes> ringsizes_;
-  std::vector<int32_t> touched_;  // the atoms whose ring sizes are set
   // A neighbour with what ranks it, two numbers to a word: ring going on, ring going round;
   // smallest ring on the bond, branch; bonds, heavier element; then the atom itself.
   struct Choice {
