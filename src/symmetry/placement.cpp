@@ -18,16 +18,18 @@ Placement Placement::of(const gemmi::Op& op) {
 }
 
 // outer's rotation taken out of its units first: each product is then exact as it stands. A
-// diagonal rotation (the identity, the inversion, an axis or mirror along the axes: most
-// operations met) only signs inner's rows.
+// diagonal rotation of ones (the identity, the inversion, an axis or mirror along the axes:
+// most operations met) only signs inner's rows.
 Placement compose(const Placement& outer, const Placement& inner) {
   const auto& o = outer.rot;
   Placement r;
-  if (o[0][1] == 0 && o[0][2] == 0 && o[1][0] == 0 && o[1][2] == 0 && o[2][0] == 0 && o[2][1] == 0) {
+  const auto unit = [](int entry) { return entry == gemmi::Op::DEN || entry == -gemmi::Op::DEN; };
+  if (o[0][1] == 0 && o[0][2] == 0 && o[1][0] == 0 && o[1][2] == 0 && o[2][0] == 0 && o[2][1] == 0 && unit(o[0][0]) &&
+      unit(o[1][1]) && unit(o[2][2])) {
     for (size_t i = 0; i < 3; ++i) {
-      const int sign = o[i][i] / gemmi::Op::DEN;
-      for (size_t j = 0; j < 3; ++j) r.rot[i][j] = sign * inner.rot[i][j];
-      r.tran[i] = outer.tran[i] + sign * inner.tran[i];
+      const bool flip = o[i][i] < 0;
+      for (size_t j = 0; j < 3; ++j) r.rot[i][j] = flip ? -inner.rot[i][j] : inner.rot[i][j];
+      r.tran[i] = outer.tran[i] + (flip ? -inner.tran[i] : inner.tran[i]);
     }
     return r;
   }
