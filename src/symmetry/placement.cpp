@@ -8,6 +8,13 @@ namespace {
 
 constexpr int64_t kDen = gemmi::Op::DEN;
 
+// A diagonal rotation of ones, each either sign: it only signs coordinates.
+bool signsonly(const gemmi::Op::Rot& r) {
+  const auto unit = [](int entry) { return entry == gemmi::Op::DEN || entry == -gemmi::Op::DEN; };
+  return r[0][1] == 0 && r[0][2] == 0 && r[1][0] == 0 && r[1][2] == 0 && r[2][0] == 0 && r[2][1] == 0 && unit(r[0][0]) &&
+         unit(r[1][1]) && unit(r[2][2]);
+}
+
 }  // namespace
 
 Placement Placement::of(const gemmi::Op& op) {
@@ -23,9 +30,7 @@ Placement Placement::of(const gemmi::Op& op) {
 Placement compose(const Placement& outer, const Placement& inner) {
   const auto& o = outer.rot;
   Placement r;
-  const auto unit = [](int entry) { return entry == gemmi::Op::DEN || entry == -gemmi::Op::DEN; };
-  if (o[0][1] == 0 && o[0][2] == 0 && o[1][0] == 0 && o[1][2] == 0 && o[2][0] == 0 && o[2][1] == 0 && unit(o[0][0]) &&
-      unit(o[1][1]) && unit(o[2][2])) {
+  if (signsonly(o)) {
     for (size_t i = 0; i < 3; ++i) {
       const bool flip = o[i][i] < 0;
       for (size_t j = 0; j < 3; ++j) r.rot[i][j] = flip ? -inner.rot[i][j] : inner.rot[i][j];
@@ -81,6 +86,17 @@ float translation(int64_t t) {
 Point imagefractional(const Placement& placement, const Point& fractional) {
   if (placement.identity()) return fractional;
   Point image{};
+  const auto& r = placement.rot;
+  if (signsonly(r)) {
+    // The same sums as below, with the one term of each row.
+    for (size_t i = 0; i < 3; ++i) {
+      float value = 0.0f;
+      value += (r[i][i] > 0 ? 1.0f : -1.0f) * fractional[i];
+      if (placement.tran[i] != 0) value += translation(placement.tran[i]);
+      image[i] = value;
+    }
+    return image;
+  }
   for (size_t i = 0; i < 3; ++i) {
     float value = 0.0f;
     for (size_t j = 0; j < 3; ++j) {
