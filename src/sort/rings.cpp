@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -111,16 +112,11 @@ class ShortestRing {
   }
 
   std::span<const int32_t> smallring(int32_t u, int32_t v) {
-    path_.clear();
-    if (const int32_t w = common(lower_, u, v, v); w >= 0) {
-      path_ = {v, w, u};
-      return path_;
-    }
+    if (const int32_t w = common(lower_, u, v, v); w >= 0) return setpath({v, w, u});
     for (const int32_t a : graph_.partners(u)) {
       if (a == v || !usable(a)) continue;
       if (const int32_t b = common(higher_, v, a, u); b >= 0) {
-        path_ = {v, b, a, u};
-        return path_;
+        return setpath({v, b, a, u});
       }
     }
     return {};
@@ -151,17 +147,23 @@ class ShortestRing {
   }
 
   std::span<const int32_t> path(int32_t v) {
-    path_.clear();
-    for (int32_t a = v; depth_[static_cast<size_t>(a)] > 0; a = from_[static_cast<size_t>(a)]) path_.push_back(a);
-    path_.push_back(seen_.front());
-    return path_;
+    size_t size = 0;
+    for (int32_t a = v; depth_[static_cast<size_t>(a)] > 0; a = from_[static_cast<size_t>(a)]) path_[size++] = a;
+    path_[size++] = seen_.front();
+    return {path_.data(), size};
   }
 
   const Graph& graph_;
   std::span<const uint8_t> taken_;
   std::vector<int32_t> depth_, from_;
   std::vector<int32_t> seen_;
-  std::vector<int32_t> path_;
+  // The path found: no longer than the largest ring searched.
+  std::array<int32_t, SmallRings::kLargest> path_{};
+
+  std::span<const int32_t> setpath(std::initializer_list<int32_t> atoms) {
+    std::copy(atoms.begin(), atoms.end(), path_.begin());
+    return {path_.data(), atoms.size()};
+  }
   Marks lower_, higher_;  // of the searched bond's lower atom, of its higher
 };
 
