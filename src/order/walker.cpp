@@ -30,25 +30,25 @@ uint64_t pair(int32_t first, int32_t second) {
 }  // namespace
 
 Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups)
-    : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()), heavy_(count_, 0),
+    : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()),
       visited_(count_, 0), siteemitted_(sites.sites.size(), 0), groupemitted_(groups.size(), 0),
       inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), fragmentof_(count_, -1) {
   for (size_t g = 0; g < groups.size(); ++g) {
     for (const int32_t a : groups[g]) groupof_[static_cast<size_t>(a)] = static_cast<int32_t>(g);
   }
   // Rings through a metal (chelate rings) are not read round: the ligand's own rings are.
-  std::vector<uint8_t> ringatom(count_, 0);
+  std::vector<uint8_t> heavy(count_, 0), ringatom(count_, 0);
   for (size_t a = 0; a < count_; ++a) {
-    heavy_[a] = model.atoms[a].hydrogen ? 0 : 1;
-    ringatom[a] = heavy_[a] != 0 && !model.atoms[a].metal ? 1 : 0;
+    heavy[a] = model.atoms[a].hydrogen ? 0 : 1;
+    ringatom[a] = heavy[a] != 0 && !model.atoms[a].metal ? 1 : 0;
   }
   ranking_.resize(count_);
   for (size_t a = 0; a < count_; ++a) {
     ranking_[a].element = model.atoms[a].element;
-    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) ranking_[a].heavybonds += heavy_[static_cast<size_t>(b)];
+    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) ranking_[a].heavybonds += heavy[static_cast<size_t>(b)];
   }
-  open_ = heavy_;
-  branch_ = branchsizes(model.bonds, heavy_);
+  open_ = heavy;
+  branch_ = branchsizes(model.bonds, heavy);
   // Searched by cell where rings are many, so that the search stays in the caches; by number
   // where they are few, as the order would cost more than it saves.
   const auto ringbonds = static_cast<size_t>(std::count(branch_.begin(), branch_.end(), kNoBranch));

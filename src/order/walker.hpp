@@ -3,7 +3,6 @@
 // held groups whole.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -65,7 +64,7 @@ class Walker {
   const DisorderSites& sites_;
   const std::vector<std::vector<int32_t>>& groups_;
   size_t count_;
-  std::vector<uint8_t> heavy_, visited_, siteemitted_, groupemitted_;
+  std::vector<uint8_t> visited_, siteemitted_, groupemitted_;
   // What a choice reads of each neighbour, side by side: one look-up each, not one per array.
   struct Ranking {
     int32_t heavybonds = 0;  // partners other than hydrogen
