@@ -120,4 +120,16 @@ TEST(AlanRangeTest, EmptyRangeFindsNothing) {
   expectvalues(got, {});
 }
 
+// A lone field is read as the scanner reads it with one blank behind: the reader of every
+// atom's numbers takes this way round the card.
+TEST(AlanFieldTest, ReadsAFieldAsTheCardWithABlankBehindIt) {
+  for (const std::string field : {"", " ", "0.5", "-0.25", "-.5", "3.", "-", "--5", "1.2.3", "7 1.2.3", "12-3",
+                                  "1.5E-3", "+5", "x7", "(1.5)", "1,2", ",", " 8", "8 ", "\t7", "66907439150",
+                                  "8353.3740681", "0.0000000000000000000000001", "123456789", "10.98765"}) {
+    const std::string withblank = field + ' ';
+    const Scan got = scan(withblank, 1, static_cast<int32_t>(withblank.size()));
+    EXPECT_EQ(std::bit_cast<uint32_t>(alanfield(field)), std::bit_cast<uint32_t>(got.values[0])) << '"' << field << '"';
+  }
+}
+
 }  // namespace

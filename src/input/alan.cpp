@@ -54,33 +54,17 @@ struct Field {
   }
 };
 
-}  // namespace
-
-void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::string_view text) {
-  count = 0;
-  values.fill(0.0f);
+// Runs the scan over `text`, handing each completed field's value to `take`, which says whether
+// the scan goes on. `blankafter`: the text is read as if one blank followed it.
+template <typename Take>
+void scan(std::string_view text, bool blankafter, Take take) {
   Field field;
-  // Positions outside the text cannot hold a number; stopping there is the same as at last.
-  int32_t stop = std::min<int64_t>(last, static_cast<int64_t>(text.size()));
-  // Blanks behind the last character only end the field before them: the first of them is
-  // enough (cards come padded with blanks to their full width).
-  if (stop > 0) {
-    const size_t lastused = text.find_last_not_of(' ', static_cast<size_t>(stop - 1));
-    const int32_t afterlast = lastused == std::string_view::npos ? 0 : static_cast<int32_t>(lastused) + 2;
-    stop = std::min(stop, afterlast);
-  }
-
-  // Stores the open field; false when it was the eleventh and the scan has to end.
   const auto complete = [&]() {
-    ++count;
-    if (count > static_cast<int32_t>(values.size())) return false;
-    values[static_cast<size_t>(count - 1)] = field.value();
+    if (!take(field.value())) return false;
     field = Field{};
     return true;
   };
-
-  for (int32_t position = std::max(first, 1); position <= stop; ++position) {
-    const char c = text[static_cast<size_t>(position - 1)];
+  for (const char c : text) {
     const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0';
     if (digit <= 9) {
       field.adddigit(digit);
@@ -100,4 +84,39 @@ void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::
       ++field.taken;
     }
   }
+  if (blankafter && field.open()) complete();
+}
+
+}  // namespace
+
+void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::string_view text) {
+  count = 0;
+  values.fill(0.0f);
+  // Positions outside the text cannot hold a number; stopping there is the same as at last.
+  int32_t stop = std::min<int64_t>(last, static_cast<int64_t>(text.size()));
+  // Blanks behind the last character only end the field before them: the first of them is
+  // enough (cards come padded with blanks to their full width).
+  if (stop > 0) {
+    const size_t lastused = text.find_last_not_of(' ', static_cast<size_t>(stop - 1));
+    const int32_t afterlast = lastused == std::string_view::npos ? 0 : static_cast<int32_t>(lastused) + 2;
+    stop = std::min(stop, afterlast);
+  }
+  const int32_t from = std::max(first, 1);
+  if (stop < from) return;
+  // Stores a completed field; false when it was the eleventh and the scan has to end.
+  scan(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(stop - from + 1)), false, [&](float value) {
+    ++count;
+    if (count > static_cast<int32_t>(values.size())) return false;
+    values[static_cast<size_t>(count - 1)] = value;
+    return true;
+  });
+}
+
+float alanfield(std::string_view field) {
+  float first = 0.0f;
+  scan(field, true, [&](float value) {
+    first = value;
+    return false;
+  });
+  return first;
 }

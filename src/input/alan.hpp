@@ -10,3 +10,7 @@ using ScanValues = std::array<float, 10>;
 
 // Scans text positions first..last (counted from 1, last inclusive).
 void alan(ScanValues& values, int32_t& count, int32_t first, int32_t last, std::string_view text);
+
+// The first value of `field` read alone on a blank-filled card: what alan gives as value 1 for
+// the field followed by a blank.
+float alanfield(std::string_view field);

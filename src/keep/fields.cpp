@@ -57,7 +57,7 @@ bool isnumber(std::string_view field) {
   for (const char c : field) {
     if (c == '.') {
       ++points;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+    } else if (c >= '0' && c <= '9') {
       ++digits;
     } else {
       return false;
@@ -67,12 +67,7 @@ bool isnumber(std::string_view field) {
 }
 
 float numbervalue(std::string_view field) {
-  // The scanner reads blank-filled cards: a number still open where the text ends is dropped.
-  const std::string card = std::string(field) + ' ';
-  ScanValues values;
-  int32_t count = 0;
-  alan(values, count, 1, static_cast<int32_t>(card.size()), card);
-  return values[0];
+  return alanfield(field);
 }
 
 std::string uppercased(std::string_view text) {
