@@ -32,7 +32,8 @@ constexpr size_t kFewestFieldsOfAShortAtom = 3;
 bool notnumber(std::string_view field) { return !isnumber(field); }
 
 // The first field of the record that is no number, the name aside; empty when there is none.
-// Every atom passes here: a usual line is split without allocating.
+// Every atom passes here: a usual line is split without allocating, and the four numbers
+// that made the reader take the line for an atom are not read again.
 std::string_view firstunreadable(const KeepFile& file, int32_t line) {
   for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
     const std::string_view text = meaningful(file.linetext(l));
@@ -41,7 +42,8 @@ std::string_view firstunreadable(const KeepFile& file, int32_t line) {
     const std::vector<std::string_view> many = count < usual.size() ? std::vector<std::string_view>{} : splitfields(text);
     const std::span<const std::string_view> fields =
         count < usual.size() ? std::span<const std::string_view>(usual.data(), count) : std::span(many);
-    const auto bad = std::find_if(fields.begin() + (l == line ? 1 : 0), fields.end(), notnumber);
+    const size_t skipped = l == line ? std::min(kAtomStart, fields.size()) : 0;
+    const auto bad = std::find_if(fields.begin() + static_cast<std::ptrdiff_t>(skipped), fields.end(), notnumber);
     if (bad != fields.end()) return *bad;
   }
   return {};

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "input/alan.hpp"
 
@@ -15,21 +14,23 @@ std::string_view meaningful(std::string_view line, bool cutatequals) {
 
 namespace {
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
+// Most characters of a line stand above the blank: one comparison passes them.
+bool isblank(char c) { return c <= ' ' && (c == ' ' || c == '\t'); }
 
 }  // namespace
 
 // A plain scan: searching for the two separators with the library's find_first_of costs a
 // call per character, and every atom line passes through here more than once.
 size_t leadingfields(std::string_view text, std::span<std::string_view> fields) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
   size_t count = 0;
-  size_t at = 0;
   while (count < fields.size()) {
-    while (at < text.size() && isblank(text[at])) ++at;
-    if (at == text.size()) break;
-    const size_t start = at;
-    while (at < text.size() && !isblank(text[at])) ++at;
-    fields[count++] = text.substr(start, at - start);
+    while (at != end && isblank(*at)) ++at;
+    if (at == end) break;
+    const char* const start = at;
+    while (at != end && !isblank(*at)) ++at;
+    fields[count++] = std::string_view(start, static_cast<size_t>(at - start));
   }
   return count;
 }
@@ -72,7 +73,6 @@ float numbervalue(std::string_view field) {
 
 std::string uppercased(std::string_view text) {
   std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(upper.begin(), upper.end(), upper.begin(), uppercase);
   return upper;
 }

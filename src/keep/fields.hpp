@@ -23,4 +23,8 @@ bool isnumber(std::string_view field);
 // The field's value as the card number scanner gives it.
 float numbervalue(std::string_view field);
 
+// A letter a to z as its capital, any other byte as it is: what toupper does in the C locale
+// the program runs in, without a library call a character.
+inline char uppercase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string uppercased(std::string_view text);

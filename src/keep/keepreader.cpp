@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "input/alan.hpp"
@@ -50,7 +51,7 @@ std::array<char, 4> keyof(std::string_view text) {
   std::array<char, 4> key{' ', ' ', ' ', ' '};
   for (size_t i = 0; i < 4 && i < text.size(); ++i) {
     const char c = text[i] == '\t' ? ' ' : text[i];
-    key[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    key[i] = uppercase(c);
   }
   return key;
 }
@@ -253,7 +254,8 @@ bool ishydrogen(const KeepFile& file, int32_t sfac) {
 
 KeepAtom readatomrecord(const KeepFile& file, int32_t index, float cellsum) {
   const KeepLine& line = file.lines[static_cast<size_t>(index)];
-  const auto fields = recordfields(file, index);
+  const RecordFields record(file, index);
+  const std::span<const std::string_view> fields = record.fields();
   if (line.recordend == index && meaningful(file.linetext(index), false).find('=') != std::string_view::npos) {
     throw InputError(index + 1, "the atom " + std::string(fields[0]) + " (line " + std::to_string(index + 1) +
                                     ") ends with \"=\" but no continuation line follows");

@@ -13,3 +13,11 @@ std::vector<std::string_view> recordfields(const KeepFile& file, int32_t line) {
   }
   return fields;
 }
+
+RecordFields::RecordFields(const KeepFile& file, int32_t line) {
+  if (file.lines[static_cast<size_t>(line)].recordend == line) {
+    count_ = leadingfields(meaningful(file.linetext(line)), usual_);
+    if (count_ < usual_.size()) return;
+  }
+  many_ = recordfields(file, line);
+}
