@@ -165,13 +165,14 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model) {
   std::vector<float> lengths;
   std::vector<Placement> placements;
   for (const gemmi::Op& transform : near.transforms()) placements.push_back(Placement::of(transform));
+  // The parts side by side: a partner's is read from a few cache lines, not from its whole atom.
+  std::vector<int32_t> parts(model.atoms.size());
+  for (size_t a = 0; a < parts.size(); ++a) parts[a] = model.atoms[a].part;
   for (int32_t a = 0; a < near.count(); ++a) {
     for (const SymmetryBond& bond : near.partners(a)) {
       const int32_t b = bond.partner;
       if (b <= a) continue;  // each pair is held at both ends; an atom's own copies make no pair
-      const OrderAtom& x = model.atoms[static_cast<size_t>(a)];
-      const OrderAtom& y = model.atoms[static_cast<size_t>(b)];
-      if (apart(x.part, y.part, bond.transform != 0)) {
+      if (apart(parts[static_cast<size_t>(a)], parts[static_cast<size_t>(b)], bond.transform != 0)) {
         model.overlaps.emplace_back(a, b);
       } else if (bonds.empty() || bonds.back() != std::pair{a, b}) {
         bonds.emplace_back(a, b);  // the first copy found gives the length

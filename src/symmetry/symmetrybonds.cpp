@@ -15,7 +15,6 @@
 #include <unordered_map>
 
 #include "model/bondtest.hpp"
-#include "model/bykey.hpp"
 #include "symmetry/imagegrid.hpp"
 
 namespace {
@@ -243,7 +242,6 @@ void BondCollector::searchimages() {
   const size_t operations = out_.periodic_ ? operations_.size() : 1;
   std::array<double, 3> low{0.0, 0.0, 0.0}, size{1.0, 1.0, 1.0};
   const Frame frame = out_.periodic_ ? cellframe(out_.amat_) : listedbox(low, size);
-  std::vector<int32_t> listedimage(count_, -1);
   std::vector<GridImage> images;
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
@@ -251,9 +249,9 @@ void BondCollector::searchimages() {
     image.atom = static_cast<int32_t>(a);
     for (size_t k = 0; k < 3; ++k) image.fraction[k] = (out_.listed_[a][k] - low[k]) / size[k];
     if (out_.periodic_) image = imageunder(a, 0);
-    listedimage[a] = static_cast<int32_t>(images.size());
     images.push_back(image);
   }
+  const size_t listed = images.size();  // the images of the atoms as listed come first
   ImageGrid grid(frame, out_.periodic_, longest_ + margin(), images);
   for (size_t a = 0; a < count_; ++a) {
     if (gridded_[a] == 0) continue;
@@ -263,23 +261,17 @@ void BondCollector::searchimages() {
     }
   }
   grid.hold(images);
-  // Atoms searched in the order of their cells, so that neighbouring searches share memory.
-  std::vector<int32_t> searched;
-  std::vector<int64_t> homes;
-  for (size_t a = 0; a < count_; ++a) {
-    if (gridded_[a] == 0) continue;
-    searched.push_back(static_cast<int32_t>(a));
-    homes.push_back(grid.cellat(images[static_cast<size_t>(listedimage[a])]));
-  }
   // The images again in the grid's order, so that the images a search meets stand together.
   std::vector<GridImage> byslot(images.size());
   for (size_t slot = 0; slot < images.size(); ++slot) {
     byslot[slot] = images[static_cast<size_t>(grid.imageat(static_cast<int32_t>(slot)))];
   }
-  for (const int32_t k : bykey(homes)) {
-    const int32_t i = searched[static_cast<size_t>(k)];
-    const auto a = static_cast<size_t>(i);
-    const GridImage& from = images[static_cast<size_t>(listedimage[a])];
+  // Atoms searched in the order of their cells (within a cell, as listed), so that
+  // neighbouring searches share memory: the grid holds their images in that order.
+  for (size_t at = 0; at < byslot.size(); ++at) {
+    if (static_cast<size_t>(grid.imageat(static_cast<int32_t>(at))) >= listed) continue;
+    const GridImage& from = byslot[at];
+    const int32_t i = from.atom;
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
       const GridImage& to = byslot[static_cast<size_t>(slot)];
       // The image's own shift is taken off, the searched atom's and the grid's wrap put on.
