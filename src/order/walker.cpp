@@ -64,7 +64,12 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   ringsofatom_.resize(static_cast<size_t>(ringstart_.back()));
   std::vector<int32_t> filled(ringstart_.begin(), ringstart_.end() - 1);
   for (int32_t r = 0; r < rings_->count(); ++r) {
-    for (const int32_t a : rings_->ring(r)) ringsofatom_[static_cast<size_t>(filled[static_cast<size_t>(a)]++)] = r;
+    const std::span<const int32_t> ring = rings_->ring(r);
+    const size_t size = ring.size();
+    for (size_t at = 0; at < size; ++at) {
+      const AtomRing seen{r, static_cast<int32_t>(size), ring[(at + size - 1) % size], ring[(at + 1) % size]};
+      ringsofatom_[static_cast<size_t>(filled[static_cast<size_t>(ring[at])]++)] = seen;
+    }
   }
 }
 
@@ -118,28 +123,27 @@ void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
 // on round a ring the walk is on, from p through c (around) and from pp through p and c
 // (goeson, rings of more than three atoms), each with the smallest such ring.
 void Walker::ringsat(int32_t c, int32_t p, int32_t pp) {
-  const auto atring = [](std::span<const int32_t> ring, size_t at, bool forward) {
-    if (forward) return ring[at + 1 == ring.size() ? 0 : at + 1];
-    return ring[at == 0 ? ring.size() - 1 : at - 1];
-  };
   const auto sizes = [&](int32_t atom) -> RingSizes& { return ringsizes_[static_cast<size_t>(atom)]; };
   for (int32_t i = ringstart_[static_cast<size_t>(c)]; i < ringstart_[static_cast<size_t>(c) + 1]; ++i) {
-    const std::span<const int32_t> ring = rings_->ring(ringsofatom_[static_cast<size_t>(i)]);
-    const auto size = static_cast<int32_t>(ring.size());
-    const auto at = static_cast<size_t>(std::find(ring.begin(), ring.end(), c) - ring.begin());
-    const int32_t before = atring(ring, at, false);
-    const int32_t after = atring(ring, at, true);
-    for (const int32_t n : {before, after}) {
+    const AtomRing& seen = ringsofatom_[static_cast<size_t>(i)];
+    for (const int32_t n : {seen.before, seen.after}) {
       RingSizes& found = sizes(n);
-      found.onbond = std::min(found.onbond, size);
+      found.onbond = std::min(found.onbond, seen.size);
     }
-    if (p < 0 || (before != p && after != p)) continue;
-    const bool forward = before == p;  // the way the walk goes round
-    RingSizes& onward = sizes(forward ? after : before);
-    onward.around = std::min(onward.around, size);
-    const size_t pat = forward ? (at == 0 ? ring.size() - 1 : at - 1) : (at + 1 == ring.size() ? 0 : at + 1);
-    if (pp >= 0 && size > 3 && atring(ring, pat, !forward) == pp) onward.goeson = std::min(onward.goeson, size);
+    if (p < 0 || (seen.before != p && seen.after != p)) continue;
+    const bool forward = seen.before == p;  // the way the walk goes round
+    RingSizes& onward = sizes(forward ? seen.after : seen.before);
+    onward.around = std::min(onward.around, seen.size);
+    if (pp >= 0 && seen.size > 3 && behind(seen, c, forward) == pp) onward.goeson = std::min(onward.goeson, seen.size);
   }
+}
+
+// The atom two steps back from c round its ring, the walk going round it `forward`.
+int32_t Walker::behind(const AtomRing& seen, int32_t c, bool forward) const {
+  const std::span<const int32_t> ring = rings_->ring(seen.ring);
+  const auto size = static_cast<size_t>(seen.size);
+  const auto at = static_cast<size_t>(std::find(ring.begin(), ring.end(), c) - ring.begin());
+  return ring[forward ? (at + size - 2) % size : (at + 2) % size];
 }
 
 void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
@@ -170,7 +174,7 @@ void Walker::emit(int32_t a, int32_t from) {
   came_[static_cast<size_t>(a)] = from;
   order_.push_back(a);
   for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
-    --ringleft_[static_cast<size_t>(ringsofatom_[static_cast<size_t>(i)])];
+    --ringleft_[static_cast<size_t>(ringsofatom_[static_cast<size_t>(i)].ring)];
   }
 }
 
@@ -200,13 +204,13 @@ void Walker::endatoms(int32_t a, int32_t block) {
 bool Walker::onring(int32_t a, int32_t ring) const {
   const auto first = ringsofatom_.begin() + ringstart_[static_cast<size_t>(a)];
   const auto last = ringsofatom_.begin() + ringstart_[static_cast<size_t>(a) + 1];
-  return std::find(first, last, ring) != last;
+  return std::any_of(first, last, [&](const AtomRing& seen) { return seen.ring == ring; });
 }
 
 // The rings of a that a has closed let their end atoms follow.
 void Walker::ringsclosed(int32_t a, int32_t block) {
   for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
-    const int32_t ring = ringsofatom_[static_cast<size_t>(i)];
+    const int32_t ring = ringsofatom_[static_cast<size_t>(i)].ring;
     if (ringleft_[static_cast<size_t>(ring)] == 0) release(ring, block);
   }
 }

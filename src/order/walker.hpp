@@ -47,6 +47,8 @@ class Walker {
   // Pushes the frame of c's unvisited neighbours, best first.
   void choices(int32_t c, int32_t p, int32_t block, Stack& stack);
   void ringsat(int32_t c, int32_t p, int32_t pp);
+  struct AtomRing;
+  int32_t behind(const AtomRing& seen, int32_t c, bool forward) const;
   int32_t heavybonds(int32_t a) const { return ranking_[static_cast<size_t>(a)].heavybonds; }
   int32_t element(int32_t a) const { return ranking_[static_cast<size_t>(a)].element; }
   void emit(int32_t a, int32_t from);
@@ -77,7 +79,14 @@ class Walker {
   std::vector<int32_t> groupof_;  // by atom: its group, -1
   std::vector<int32_t> fragmentof_;
   std::unique_ptr<SmallRings> rings_;
-  std::vector<int32_t> ringstart_{0}, ringsofatom_;  // by atom: the rings it lies on
+  // A ring as one of its atoms sees it: the walk reads these at every atom, side by side, and
+  // looks the ring itself up only to go on round one of more than three atoms.
+  struct AtomRing {
+    int32_t ring = 0, size = 0;
+    int32_t before = 0, after = 0;  // the atom's neighbours round the ring
+  };
+  std::vector<int32_t> ringstart_{0};
+  std::vector<AtomRing> ringsofatom_;  // by atom from ringstart_: the rings it lies on
   std::vector<int32_t> ringleft_;                   // by ring: its atoms not walked yet
   std::vector<int32_t> branch_;
   std::vector<Pending> pending_;
