@@ -58,7 +58,6 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   ringstart_.assign(count_ + 1, 0);
   for (int32_t r = 0; r < rings_->count(); ++r) {
     for (const int32_t a : rings_->ring(r)) ++ringstart_[static_cast<size_t>(a) + 1];
-    ringleft_.push_back(static_cast<int32_t>(rings_->ring(r).size()));
   }
   for (size_t a = 0; a < count_; ++a) ringstart_[a + 1] += ringstart_[a];
   ringsofatom_.resize(static_cast<size_t>(ringstart_.back()));
@@ -173,9 +172,6 @@ void Walker::emit(int32_t a, int32_t from) {
   open_[static_cast<size_t>(a)] = 0;
   came_[static_cast<size_t>(a)] = from;
   order_.push_back(a);
-  for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
-    --ringleft_[static_cast<size_t>(ringsofatom_[static_cast<size_t>(i)].ring)];
-  }
 }
 
 // The end atoms on a: written now, or, when a lies on a ring, once that ring is closed.
@@ -207,12 +203,19 @@ bool Walker::onring(int32_t a, int32_t ring) const {
   return std::any_of(first, last, [&](const AtomRing& seen) { return seen.ring == ring; });
 }
 
-// The rings of a that a has closed let their end atoms follow.
+// The rings of a that a has closed let their end atoms follow. Only end atoms waiting make a
+// closed ring matter: the rings are looked at only then.
 void Walker::ringsclosed(int32_t a, int32_t block) {
+  if (pending_.empty()) return;
   for (int32_t i = ringstart_[static_cast<size_t>(a)]; i < ringstart_[static_cast<size_t>(a) + 1]; ++i) {
     const int32_t ring = ringsofatom_[static_cast<size_t>(i)].ring;
-    if (ringleft_[static_cast<size_t>(ring)] == 0) release(ring, block);
+    if (walked(ring)) release(ring, block);
   }
+}
+
+bool Walker::walked(int32_t ring) const {
+  const std::span<const int32_t> atoms = rings_->ring(ring);
+  return std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return visited_[static_cast<size_t>(a)] != 0; });
 }
 
 // The waiting end atoms of `ring`'s atoms (of every ring when it is -1) that this walk of

@@ -55,6 +55,7 @@ class Walker {
   void endatoms(int32_t a, int32_t block);
   bool onring(int32_t a, int32_t ring) const;
   void ringsclosed(int32_t a, int32_t block);
+  bool walked(int32_t ring) const;  // all its atoms
   void release(int32_t ring, int32_t block);
   void visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack);
   void matchorder(size_t reference, size_t first, size_t last);
@@ -87,7 +88,6 @@ class Walker {
   };
   std::vector<int32_t> ringstart_{0};
   std::vector<AtomRing> ringsofatom_;  // by atom from ringstart_: the rings it lies on
-  std::vector<int32_t> ringleft_;                   // by ring: its atoms not walked yet
   std::vector<int32_t> branch_;
   std::vector<Pending> pending_;
   std::vector<int32_t> ends_;  // scratch of endatoms()
