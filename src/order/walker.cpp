@@ -102,6 +102,7 @@ void Walker::depthfirst(int32_t start, int32_t from, int32_t block) {
 }
 
 void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
+  prefetch(a);
   const int32_t group = groupof_[static_cast<size_t>(a)];
   if (group >= 0 && groupemitted_[static_cast<size_t>(group)] == 0) {
     visitgroup(group, a, from, block, stack);
@@ -116,6 +117,15 @@ void Walker::enter(int32_t a, int32_t from, int32_t block, Stack& stack) {
   endatoms(a, block);
   ringsclosed(a, block);
   choices(a, from, block, stack);
+}
+
+// What the walk reads of a stands in three arrays far apart: asked for at once, the three
+// waits overlap instead of following one another.
+void Walker::prefetch(int32_t a) const {
+  const auto first = static_cast<size_t>(model_.bonds.start[static_cast<size_t>(a)]);
+  __builtin_prefetch(model_.bonds.partner.data() + first);
+  __builtin_prefetch(branch_.data() + first);
+  __builtin_prefetch(ringsofatom_.data() + ringstart_[static_cast<size_t>(a)]);
 }
 
 // One pass over the rings on c: on each of c's bonds the smallest ring, and the atoms that go

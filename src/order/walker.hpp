@@ -46,6 +46,7 @@ class Walker {
   void enter(int32_t a, int32_t from, int32_t block, Stack& stack);
   // Pushes the frame of c's unvisited neighbours, best first.
   void choices(int32_t c, int32_t p, int32_t block, Stack& stack);
+  void prefetch(int32_t a) const;
   void ringsat(int32_t c, int32_t p, int32_t pp);
   struct AtomRing;
   int32_t behind(const AtomRing& seen, int32_t c, bool forward) const;
