@@ -64,6 +64,14 @@ void endlikeinput(const KeepFile& file, KeptText& out) {
   out.lastend = last.endlength;
 }
 
+// Units come in a new order, from anywhere in the input: the next one's text is asked for
+// while this one is written, so that the two waits overlap.
+void prefetchunit(const KeepFile& file, const Unit& unit) {
+  const KeepLine& line = file.lines[static_cast<size_t>(unit.first)];
+  __builtin_prefetch(file.text.data() + line.begin);
+  __builtin_prefetch(file.text.data() + line.begin + line.length);
+}
+
 }  // namespace
 
 std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
@@ -73,8 +81,9 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, rewrites, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
-  for (const int32_t index : order) {
-    const Unit& unit = split.units[static_cast<size_t>(index)];
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size()) prefetchunit(file, split.units[static_cast<size_t>(order[i + 1])]);
+    const Unit& unit = split.units[static_cast<size_t>(order[i])];
     const int32_t real = firstreal(file, unit.first, unit.last);
     appendemptyresidues(file, unit.first, real, written, out);
     written.restore(contextat(file, real), out);
