@@ -13,11 +13,13 @@ namespace {
 
 constexpr size_t kMostSearched = 2048;
 
-// Starting at the lowest atom, going on towards the lower of its two neighbours.
-void canonical(std::span<int32_t> ring) {
-  const auto lowest = std::min_element(ring.begin(), ring.end());
-  std::rotate(ring.begin(), lowest, ring.end());
-  if (ring.size() > 2 && ring.back() < ring[1]) std::reverse(ring.begin() + 1, ring.end());
+// The path read round from its lowest atom towards the lower of that atom's two neighbours,
+// into `atoms`: one pass, where rotating and turning the path in place would move it twice.
+void canonical(std::span<const int32_t> path, std::span<int32_t> atoms) {
+  const size_t size = path.size();
+  const auto lowest = static_cast<size_t>(std::min_element(path.begin(), path.end()) - path.begin());
+  const bool backwards = size > 2 && path[(lowest + size - 1) % size] < path[(lowest + 1) % size];
+  for (size_t k = 0; k < size; ++k) atoms[k] = path[(backwards ? lowest + size - k : lowest + k) % size];
 }
 
 // The rings as found, one or more times each (a ring is found from several of its bonds),
@@ -202,8 +204,7 @@ std::vector<SmallRings::Ring> SmallRings::searchall(const Graph& graph, std::spa
       if (path.size() < 3) continue;
       Ring ring;
       ring.size = static_cast<int32_t>(path.size());
-      for (size_t k = 0; k < path.size(); ++k) ring.atoms[k] = path[k];
-      canonical(std::span(ring.atoms.data(), path.size()));
+      canonical(path, ring.atoms);
       found.push_back(ring);
     }
   }
