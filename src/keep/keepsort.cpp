@@ -247,7 +247,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const std::vector<RangeUse>& ranges = names.ranges;
   const UnitSplit& split = names.split;
   const Starts& starts = names.starts;
-  const OrderModel model = ordermodel(file, choices.symmetry);
+  const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
   const Walk walk = walkstructure(model, disordersites(model),
                                   WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model)});
   const Placed place = placed(file, model, walk);

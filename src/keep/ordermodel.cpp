@@ -160,7 +160,7 @@ float imagedistance(const SymmetryBonds& near, const std::vector<Placement>& pla
   return static_cast<float>(std::sqrt(d2));
 }
 
-void splitpairs(const SymmetryBonds& near, OrderModel& model) {
+void splitpairs(const SymmetryBonds& near, OrderModel& model, bool withlengths) {
   std::vector<std::pair<int32_t, int32_t>> bonds;
   std::vector<float> lengths;
   std::vector<Placement> placements;
@@ -176,12 +176,13 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model) {
         model.overlaps.emplace_back(a, b);
       } else if (bonds.empty() || bonds.back() != std::pair{a, b}) {
         bonds.emplace_back(a, b);  // the first copy found gives the length
-        lengths.push_back(imagedistance(near, placements, a, bond));
+        if (withlengths) lengths.push_back(imagedistance(near, placements, a, bond));
       }
     }
   }
   model.overlaps.erase(std::unique(model.overlaps.begin(), model.overlaps.end()), model.overlaps.end());
   model.bonds = Graph::frompairs(static_cast<int32_t>(model.atoms.size()), bonds);
+  if (!withlengths) return;
   // The pairs come ascending, as each atom's partners stand: its next entry is the one paired.
   model.bondlengths.assign(model.bonds.partner.size(), 0.0f);
   std::vector<int32_t> next(model.bonds.start.begin(), model.bonds.start.end() - 1);
@@ -207,7 +208,7 @@ void assemblepositions(const SymmetryBonds& near, OrderModel& model) {
 
 }  // namespace
 
-OrderModel ordermodel(const KeepFile& file, bool symmetry) {
+OrderModel ordermodel(const KeepFile& file, bool symmetry, bool lengths) {
   const std::vector<int32_t> order = canonicalorder(file);
   OrderModel model;
   model.indexof.assign(file.atoms.size(), -1);
@@ -221,7 +222,7 @@ OrderModel ordermodel(const KeepFile& file, bool symmetry) {
   std::fill(atoms.part.begin(), atoms.part.end(), 0);
   const SymmetryBonds near = symmetry ? SymmetryBonds::find(atoms.view(), file.cell, alloperations(keepsymmetry(file)))
                                       : SymmetryBonds::aslisted(atoms.view(), file.cell);
-  splitpairs(near, model);
+  splitpairs(near, model, lengths);
   assemblepositions(near, model);
   return model;
 }

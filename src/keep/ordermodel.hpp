@@ -6,6 +6,6 @@
 #include "order/model.hpp"
 
 // `symmetry`: bonds also to the copies that the file's SYMM and LATT make; else only between
-// the atoms as listed.
-OrderModel ordermodel(const KeepFile& file, bool symmetry = true);
+// the atoms as listed. `lengths`: each bond's length too (only a described structure shows it).
+OrderModel ordermodel(const KeepFile& file, bool symmetry = true, bool lengths = true);
 

@@ -31,7 +31,8 @@ struct OrderModel {
   Graph bonds;
   // Pairs of atoms in different non-zero parts that would be bonded but for their parts.
   std::vector<std::pair<int32_t, int32_t>> overlaps;
-  // By bond, as `bonds.partner` holds it at both ends: its length to the copy bonded.
+  // By bond, as `bonds.partner` holds it at both ends: its length to the copy bonded (empty
+  // when the lengths were not asked for).
   std::vector<float> bondlengths;
 };
 
