@@ -18,18 +18,23 @@ std::string lookupkey(std::string_view upper, int32_t residue) {
 
 }  // namespace
 
-AtomLookup::AtomLookup(const KeepFile& file) {
-  atoms_.reserve(file.atoms.size());
-  for (size_t i = 0; i < file.atoms.size(); ++i) {
-    const KeepAtom& atom = file.atoms[i];
-    atoms_.emplace(lookupkey(atom.key, atom.residue), static_cast<int32_t>(i));
-  }
+AtomLookup::AtomLookup(const KeepFile& file) : file_(file) {
   numbers_.push_back(0);
   for (const auto& [number, name] : file.residueclass) {
     if (number != 0) numbers_.push_back(number);
     if (!name.empty()) byclass_[name].push_back(number);
   }
   std::sort(numbers_.begin(), numbers_.end());
+}
+
+void AtomLookup::fill() const {
+  if (filled_) return;
+  atoms_.reserve(file_.atoms.size());
+  for (size_t i = 0; i < file_.atoms.size(); ++i) {
+    const KeepAtom& atom = file_.atoms[i];
+    atoms_.emplace(lookupkey(atom.key, atom.residue), static_cast<int32_t>(i));
+  }
+  filled_ = true;
 }
 
 int32_t AtomLookup::neighbour(int32_t residue, int32_t step) const {
@@ -54,6 +59,7 @@ int32_t AtomLookup::find(std::string_view name, int32_t residue) const {
       residue = integerpart(numbervalue(suffix));
     }  // "_$n" names a symmetry equivalent of the same atom
   }
+  fill();
   const auto found = atoms_.find(lookupkey(upper, residue));
   return found == atoms_.end() ? -1 : found->second;
 }

@@ -23,8 +23,13 @@ class AtomLookup {
 
  private:
   int32_t neighbour(int32_t residue, int32_t step) const;
+  void fill() const;  // the atoms by name, once
 
-  std::unordered_map<std::string, int32_t> atoms_;  // upper-cased name, '\n', residue
+  const KeepFile& file_;
+  // Upper-cased name, '\n', residue: filled at the first look-up, so that a file that names no
+  // atom outside its atom list never pays for it.
+  mutable std::unordered_map<std::string, int32_t> atoms_;
+  mutable bool filled_ = false;
   std::vector<int32_t> numbers_;                    // the residue numbers, ascending, 0 included
   std::unordered_map<std::string, std::vector<int32_t>> byclass_;
 };
