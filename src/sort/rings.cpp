@@ -49,8 +49,15 @@ void distinctsorted(const std::vector<Ring>& found, size_t atoms, std::vector<in
     return x.size < y.size;
   };
   for (size_t a = 0; a < atoms; ++a) std::sort(order.begin() + start[a], order.begin() + start[a + 1], less);
-  // A repeat stands right after the ring it repeats.
-  auto repeats = [&](size_t i) { return i > 0 && found[static_cast<size_t>(order[i])] == found[static_cast<size_t>(order[i - 1])]; };
+  // A repeat stands right after the ring it repeats; only the ring's own atoms are compared.
+  auto same = [&](const Ring& x, const Ring& y) {
+    if (x.size != y.size) return false;
+    for (int32_t k = 0; k < x.size; ++k) {
+      if (x.atoms[static_cast<size_t>(k)] != y.atoms[static_cast<size_t>(k)]) return false;
+    }
+    return true;
+  };
+  auto repeats = [&](size_t i) { return i > 0 && same(found[static_cast<size_t>(order[i])], found[static_cast<size_t>(order[i - 1])]); };
   std::vector<uint8_t> kept(order.size());
   size_t distinct = 0, size = 0;
   for (size_t i = 0; i < order.size(); ++i) {
