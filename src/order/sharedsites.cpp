@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/bykey.hpp"
 #include "model/joinedsets.hpp"
 
 namespace {
@@ -29,20 +30,22 @@ SharedSites sharedsites(const OrderModel& model) {
     }
   }
   for (const auto& [a, b] : model.overlaps) consider(a, b);
-  // The sharing atoms by their set's lowest member, then ascending: each run is a site.
-  std::vector<std::pair<int32_t, int32_t>> members;
+  // The sharing atoms by their set's root, then ascending: each run is a site.
+  std::vector<int32_t> members;
+  std::vector<uint64_t> root(count, 0);
   for (size_t a = 0; a < count; ++a) {
-    if (shares[a] != 0) members.emplace_back(joined.find(static_cast<int32_t>(a)), static_cast<int32_t>(a));
+    if (shares[a] == 0) continue;
+    members.push_back(static_cast<int32_t>(a));
+    root[a] = static_cast<uint64_t>(joined.find(static_cast<int32_t>(a)));
   }
-  std::sort(members.begin(), members.end());
+  stablebykey(members, root);
   SharedSites result;
   result.siteof.assign(count, -1);
   result.minorinpart.assign(count, 0);
   for (size_t run = 0; run < members.size();) {
     std::vector<int32_t> atoms;
-    for (const int32_t root = members[run].first; run < members.size() && members[run].first == root; ++run) {
-      atoms.push_back(members[run].second);
-    }
+    const uint64_t site = root[static_cast<size_t>(members[run])];
+    for (; run < members.size() && root[static_cast<size_t>(members[run])] == site; ++run) atoms.push_back(members[run]);
     // Highest occupancy first, alike ones as listed; a pair, the most common site, is put in
     // order without the sort's buffer.
     const auto higher = [&](int32_t x, int32_t y) { return atom(x).occupancy > atom(y).occupancy; };
