@@ -64,12 +64,18 @@ void endlikeinput(const KeepFile& file, KeptText& out) {
   out.lastend = last.endlength;
 }
 
-// Units come in a new order, from anywhere in the input: the next one's text is asked for
-// while this one is written, so that the two waits overlap.
-void prefetchunit(const KeepFile& file, const Unit& unit) {
-  const KeepLine& line = file.lines[static_cast<size_t>(unit.first)];
-  __builtin_prefetch(file.text.data() + line.begin);
-  __builtin_prefetch(file.text.data() + line.begin + line.length);
+// Units come in a new order, from anywhere in the input: while one is written, the next
+// one's text and the line after that one's are asked for, so that the waits overlap (the text
+// is found through the line, which must be there first).
+void prefetchunits(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order, size_t i) {
+  if (i + 2 < order.size()) {
+    __builtin_prefetch(&file.lines[static_cast<size_t>(split.units[static_cast<size_t>(order[i + 2])].first)]);
+  }
+  if (i + 1 < order.size()) {
+    const KeepLine& line = file.lines[static_cast<size_t>(split.units[static_cast<size_t>(order[i + 1])].first)];
+    __builtin_prefetch(file.text.data() + line.begin);
+    __builtin_prefetch(file.text.data() + line.begin + line.length);
+  }
 }
 
 }  // namespace
@@ -82,7 +88,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
 
   WrittenContext written(file, contextat(file, file.liststart));
   for (size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size()) prefetchunit(file, split.units[static_cast<size_t>(order[i + 1])]);
+    prefetchunits(file, split, order, i);
     const Unit& unit = split.units[static_cast<size_t>(order[i])];
     const int32_t real = firstreal(file, unit.first, unit.last);
     appendemptyresidues(file, unit.first, real, written, out);
