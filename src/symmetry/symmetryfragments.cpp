@@ -13,6 +13,8 @@ namespace {
 
 // No crystallographic point group has more; a closure that grows beyond is not finite.
 constexpr size_t kMostRotations = 48;
+// How far ahead in the queue the walk asks for an atom's bonds.
+constexpr size_t kAhead = 4;
 
 bool finitegroup(const std::vector<Placement>& generators) {
   std::vector<Placement> elements{Placement{}};
@@ -60,6 +62,9 @@ class FragmentWalk {
     // Breadth first: the atoms reached, in turn; each enters once.
     queue_.assign(1, first);
     for (size_t head = 0; head < queue_.size(); ++head) {
+      // The atoms queued are anywhere in the list: the bonds of one a few places on are asked
+      // for while these are read.
+      if (head + kAhead < queue_.size()) __builtin_prefetch(bonds_.partners(queue_[head + kAhead]).data());
       const int32_t from = queue_[head];
       const Placement& here = placement_[static_cast<size_t>(from)];
       for (const SymmetryBond& bond : bonds_.partners(from)) {
