@@ -86,6 +86,8 @@ class ImageGrid {
 
   // The image held in `slot`, as it was given.
   int32_t imageat(int32_t slot) const { return image_[static_cast<size_t>(slot)]; }
+  // The atom whose image is held in `slot`.
+  int32_t atomat(int32_t slot) const { return atom_[static_cast<size_t>(slot)]; }
 
   // The number of the cell an image falls in: searches in the order of these numbers stay
   // among the same few cells from one to the next.

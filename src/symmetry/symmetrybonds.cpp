@@ -268,11 +268,24 @@ void BondCollector::searchimages() {
   }
   // Atoms searched in the order of their cells (within a cell, as listed), so that
   // neighbouring searches share memory: the grid holds their images in that order.
+  // A search's candidates are gathered first and what deciding them reads is asked for at
+  // once: the atoms they stand for are anywhere in the list, and the waits then overlap.
+  struct Candidate {
+    int32_t slot;
+    std::array<int32_t, 3> cells;
+  };
+  std::vector<Candidate> candidates;
   for (size_t at = 0; at < byslot.size(); ++at) {
     if (static_cast<size_t>(grid.imageat(static_cast<int32_t>(at))) >= listed) continue;
     const GridImage& from = byslot[at];
     const int32_t i = from.atom;
+    candidates.clear();
     grid.near(from, i, [&](int32_t slot, const std::array<int32_t, 3>& cells) {
+      __builtin_prefetch(&byslot[static_cast<size_t>(slot)]);
+      __builtin_prefetch(&facts_[static_cast<size_t>(grid.atomat(slot))]);
+      candidates.push_back({slot, cells});
+    });
+    for (const auto& [slot, cells] : candidates) {
       const GridImage& to = byslot[static_cast<size_t>(slot)];
       // The image's own shift is taken off, the searched atom's and the grid's wrap put on.
       const std::array<int32_t, 3> lattice{cells[0] - to.shift[0] + from.shift[0], cells[1] - to.shift[1] + from.shift[1],
@@ -282,7 +295,7 @@ void BondCollector::searchimages() {
       } else {
         decideimage(i, to.atom, known(to.operation, lattice));
       }
-    });
+    }
   }
 }
 
