@@ -164,7 +164,9 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model, bool withlengths) 
   std::vector<std::pair<int32_t, int32_t>> bonds;
   std::vector<float> lengths;
   std::vector<Placement> placements;
-  for (const gemmi::Op& transform : near.transforms()) placements.push_back(Placement::of(transform));
+  if (withlengths) {
+    for (const gemmi::Op& transform : near.transforms()) placements.push_back(Placement::of(transform));
+  }
   // The parts side by side: a partner's is read from a few cache lines, not from its whole atom.
   std::vector<int32_t> parts(model.atoms.size());
   for (size_t a = 0; a < parts.size(); ++a) parts[a] = model.atoms[a].part;
