@@ -136,9 +136,9 @@ std::string sortedby(const std::string& input, std::vector<std::string> argument
 
 const std::string kCutShort = kHead + kAtoms;
 // kFile's atoms as the default format writes them: C1 and O1 stand equally far from the centre,
-// and the tie goes to the smaller name.
-const std::string kSorted = kFile;
-const std::string kUnsorted = kHead + "O1 3 0.3 0.2 0.3 11 0.02\nC2 1 0.2 0.2 0.3 11 0.02\nC1 1 0.1 0.2 0.3 11 0.02\n" + kTail;
+// and the tie goes to the heavier element.
+const std::string kSorted = kHead + "O1 3 0.3 0.2 0.3 11 0.02\nC2 1 0.2 0.2 0.3 11 0.02\nC1 1 0.1 0.2 0.3 11 0.02\n" + kTail;
+const std::string kUnsorted = kFile;
 const std::string kCrAtTheEnd = crlf(kFile).substr(0, crlf(kFile).size() - 1);
 const std::string kCutShortReport = "fragsort: in.res: warning: no HKLF or END: the file may be cut short\n";
 
@@ -156,7 +156,7 @@ struct Damage {
 
 const std::vector<Damage> kDamage{
     {"a file cut short: no HKLF and no END", kCutShort, {"-o", "out.res", "in.res"}, 0,
-     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from C1\n" + kCutShortReport + "written to out.res\n",
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from O1\n" + kCutShortReport + "written to out.res\n",
      "in.res: 3 atoms read\n  fragment 1: 3 atoms, not re-sorted (fewer than 30 atoms)\n" + kCutShortReport +
          "written to out.res\n",
      kSorted.substr(0, kSorted.size() - kTail.size()), kFile},
@@ -171,7 +171,7 @@ const std::vector<Damage> kDamage{
     {"a CR LF file whose last line ends in CR alone", kCrAtTheEnd, {"-q", "-o", "out.res", "in.res"}, 0, "", "",
      crlf(kSorted).substr(0, crlf(kSorted).size() - 1), crlf(kFile)},
     {"a start atom that names no atom", kFile, {"-s", "X9", "-o", "out.res", "in.res"}, 0,
-     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from C1\nfragsort: in.res: warning: no atom is named X9\n"
+     "in.res: 3 atoms read\n  fragment 1: 3 atoms, sorted from O1\nfragsort: in.res: warning: no atom is named X9\n"
      "written to out.res\n",
      "in.res: 3 atoms read\n  fragment 1: 3 atoms, not re-sorted (fewer than 30 atoms)\nfragsort: in.res: warning: "
      "start atom X9 names no atom\nwritten to out.res\n",

@@ -72,7 +72,9 @@ TEST(KeepProgram, StatsMeasureTheFilesOwnOrderAndWriteNothing) {
             "  disorder sites whose blocks are not in matching order: 0 of 0\n"
             "  class residues not in their class's order of names: 0 of 0\n"
             "  fragments starting in a minor component: 0 of 2\n"
-            "  stars not started at their centre: 0 of 0\n");
+            "  stars not started at their centre: 0 of 0\n"
+            "  copies of a molecule not in the first copy's sequence: 0 of 0\n"
+            "  fragments starting at an end atom on a ring or branch: 0 of 2\n");
   const RunResult sorted = runcommand(scratch, {"-o", "out.res", "in.res"});
   const RunResult after = runcommand(scratch, {"--stats", "out.res"});
   EXPECT_NE(after.console.find("fragments not contiguous: 0 of 2\n"), std::string::npos) << after.console;

@@ -91,7 +91,7 @@ TEST(KeepStructure, ExampleFragmentsFollowTheWrittenFile) {
   for (const StructureFragment& fragment : structure.fragments) {
     starts.push_back(structure.atoms[static_cast<size_t>(fragment.start)].name);
   }
-  EXPECT_EQ(starts, (std::vector<std::string>{"C11", "N3", "CL1"}));
+  EXPECT_EQ(starts, (std::vector<std::string>{"C7", "N1", "CL1"}));
   EXPECT_TRUE(structure.held.empty());
 }
 

@@ -10,12 +10,13 @@
 
 #include "keep/keepreader.hpp"
 #include "keep/keepsort.hpp"
+#include "quality/orderquality.hpp"
 
 namespace {
 
 const std::string kHead =
-    "TITL t\nCELL 0.7 10 10 10 90 90 90\nLATT -1\nSFAC C H N O CL CU F B TI AL NA\nUNIT 1 1 1 1 1 1 1 1 1 1 1\n";
-constexpr int kF = 7, kB = 8, kTi = 9, kAl = 10, kNa = 11;
+    "TITL t\nCELL 0.7 10 10 10 90 90 90\nLATT -1\nSFAC C H N O CL CU F B TI AL NA P\nUNIT 1 1 1 1 1 1 1 1 1 1 1 1\n";
+constexpr int kF = 7, kB = 8, kTi = 9, kAl = 10, kNa = 11, kP = 12;
 
 struct Placed {
   std::string name;
@@ -54,18 +55,20 @@ std::vector<Placed> ring() {
   return atoms;
 }
 
-TEST(KeepWalk, TolueneReadsFromItsMethylRoundTheRing) {
+TEST(KeepWalk, TolueneReadsRoundTheRingFromTheMethylsCarbon) {
+  // The methyl group is the farthest atom, but an end atom on a ring makes a poor start.
   std::vector<Placed> atoms = ring();
   atoms.push_back({"C7", 1, 2.90, 0.0, 0.0});
-  EXPECT_EQ(written(kHead + listing(atoms, {3, 5, 0, 6, 4, 2, 1}) + "HKLF 4\n"), "C7 C1 C2 C3 C4 C5 C6");
+  EXPECT_EQ(written(kHead + listing(atoms, {3, 5, 0, 6, 4, 2, 1}) + "HKLF 4\n"), "C1 C2 C3 C4 C5 C6 C7");
 }
 
 TEST(KeepWalk, ARingIsEnteredAwayFromItsSubstituentAndLeftThroughIt) {
-  // o-xylene: C7 on C1, C8 on C2; from C7 the walk goes round by C6 and leaves C2 for C8.
+  // 1-ethyl-2-methylbenzene: from the ethyl's end the walk goes round by C6 and leaves C2 for C8.
   std::vector<Placed> atoms = ring();
   atoms.push_back({"C7", 1, 2.90, 0.0, 0.0});
   atoms.push_back({"C8", 1, 1.45, 2.51, 0.0});
-  EXPECT_EQ(written(kHead + listing(atoms, {7, 2, 0, 5, 6, 1, 4, 3}) + "HKLF 4\n"), "C7 C1 C6 C5 C4 C3 C2 C8");
+  atoms.push_back({"C9", 1, 3.65, -1.30, 0.0});
+  EXPECT_EQ(written(kHead + listing(atoms, {7, 2, 8, 0, 5, 6, 1, 4, 3}) + "HKLF 4\n"), "C9 C7 C1 C6 C5 C4 C3 C2 C8");
 }
 
 TEST(KeepWalk, ADisorderSiteIsWrittenWholeBlockByBlockWhereTheWalkReachesIt) {
@@ -111,7 +114,7 @@ TEST(KeepWalk, ANamedStartAtomBeginsItsFragment) {
 
 // The end atoms of a ring's atoms follow the ring once it closes, in the order of their atoms.
 TEST(KeepOrderRules, EndAtomsOfARingFollowItOnceItCloses) {
-  // Pentafluorotoluene: C7 on C6, F1 to F5 on C1 to C5.
+  // Pentafluorotoluene: C7 on C6, F1 to F5 on C1 to C5; the ring starts at the methyl's carbon.
   std::vector<Placed> atoms = ring();
   atoms.push_back({"C7", 1, 2.90 * 0.5, -2.90 * 0.866, 0.0});
   for (int i = 0; i < 5; ++i) {
@@ -119,20 +122,21 @@ TEST(KeepOrderRules, EndAtomsOfARingFollowItOnceItCloses) {
     atoms.push_back({"F" + std::to_string(i + 1), kF, 2.74 * std::cos(angle), 2.74 * std::sin(angle), 0.0});
   }
   EXPECT_EQ(written(kHead + listing(atoms, {9, 3, 11, 0, 6, 8, 5, 1, 10, 4, 2, 7}) + "HKLF 4\n"),
-            "C7 C6 C1 C2 C3 C4 C5 F1 F2 F3 F4 F5");
+            "C6 C1 C2 C3 C4 C5 C7 F1 F2 F3 F4 F5");
 }
 
 TEST(KeepOrderRules, EndAtomsOnAChainFollowTheirAtom) {
-  // F3C-CH2-C(=O)-CH3, a zigzag in the xy plane.
+  // F3C-CH2-C(=O)-CH3, a zigzag in the xy plane: the methyl hangs on a branching atom, which
+  // starts.
   const std::vector<Placed> atoms{{"C1", 1, 0, 0, 0},         {"F1", kF, -0.45, 1.27, 0},  {"F2", kF, -0.45, -0.64, 1.1},
                                   {"F3", kF, -0.45, -0.64, -1.1}, {"C2", 1, 1.5, 0, 0},     {"C3", 1, 2.25, 1.3, 0},
                                   {"O1", 4, 1.65, 2.35, 0},    {"C4", 1, 3.75, 1.3, 0}};
-  EXPECT_EQ(written(kHead + listing(atoms, {6, 3, 0, 7, 1, 5, 2, 4}) + "HKLF 4\n"), "C4 C3 O1 C2 C1 F1 F2 F3");
+  EXPECT_EQ(written(kHead + listing(atoms, {6, 3, 0, 7, 1, 5, 2, 4}) + "HKLF 4\n"), "C3 O1 C4 C2 C1 F1 F2 F3");
 }
 
 TEST(KeepOrderRules, TheBlocksOfASiteAreWrittenInMatchingOrder) {
   // A cyclopentyl ring on C1 whose four far atoms are disordered; part 2 is listed the other
-  // way round and lies a little rotated.
+  // way round and lies a little rotated. The methyl C6 hangs on a ring atom, which starts.
   std::vector<Placed> atoms{{"C1", 1, 0, 0, 0}, {"C6", 1, -1.5, 0, 0}};
   for (int i = 1; i < 5; ++i) {
     const double angle = i * 2.0 * M_PI / 5.0;
@@ -144,7 +148,7 @@ TEST(KeepOrderRules, TheBlocksOfASiteAreWrittenInMatchingOrder) {
   for (const size_t a : {2, 4, 6, 8}) text += atomline(atoms[a]);
   text += "PART 2\n";
   for (const size_t a : {9, 7, 5, 3}) text += atomline(atoms[a]);
-  EXPECT_EQ(written(text + "PART 0\nHKLF 4\n"), "C6 C1 C2A C3A C4A C5A C2B C3B C4B C5B");
+  EXPECT_EQ(written(text + "PART 0\nHKLF 4\n"), "C1 C2A C3A C4A C5A C2B C3B C4B C5B C6");
 }
 
 TEST(KeepOrderRules, ResiduesOfAClassAreWrittenInTheOrderOfTheLowest) {
@@ -185,12 +189,76 @@ TEST(KeepOrderRules, AFragmentStartsInPartZeroAndOnTheMajorComponent) {
 }
 
 TEST(KeepOrderRules, DistancesThatAgreeWithinAThousandthOfAnAngstromAreTies) {
-  // A methanol listed across the cell's edge: C61 and O1 stand equally far from its centre.
-  const std::string text = kHead + atomline({"O1", 4, 0.3, 0, 0}, 11.0, 10.0, 0.0) +
-                           atomline({"C61", 1, 8.87, 0, 0}, 11.0, 10.0, 0.0) + "HKLF 4\n";
+  // A methanol listed across the cell's edge: C61 and O1 stand equally far from its centre,
+  // and the tie goes to the heavier element, whatever the names.
+  const std::string text = kHead + atomline({"O9", 4, 0.3, 0, 0}, 11.0, 10.0, 0.0) +
+                           atomline({"C1", 1, 8.87, 0, 0}, 11.0, 10.0, 0.0) + "HKLF 4\n";
   const KeepResult kept = keepsort(text);
-  EXPECT_EQ(written(text), "C61 O1");
-  EXPECT_EQ(kept.structure.atoms[static_cast<size_t>(kept.structure.fragments.at(0).start)].name, "C61");
+  EXPECT_EQ(written(text), "O9 C1");
+  EXPECT_EQ(kept.structure.atoms[static_cast<size_t>(kept.structure.fragments.at(0).start)].name, "O9");
+}
+
+// Start atoms that make good first names, each fragment listed in a muddled order.
+TEST(KeepOrderRules, StartAtomsThatMakeGoodFirstNames) {
+  struct Case {
+    const char* what;
+    std::vector<Placed> atoms;
+    const char* expected;
+  };
+  std::vector<Case> cases;
+  {  // THF: a lone ring starts at its heteroatom, though every ring atom is as far out.
+    std::vector<Placed> thf;
+    const char* names[5] = {"O26", "C27", "C28", "C29", "C30"};
+    for (int i = 0; i < 5; ++i) {
+      const double angle = i * 2.0 * M_PI / 5.0;
+      thf.push_back({names[i], i == 0 ? 4 : 1, 1.22 * std::cos(angle), 1.22 * std::sin(angle), 0.0});
+    }
+    cases.push_back({"THF", thf, "O26 C27 C28 C29 C30"});
+  }
+  {  // Triethylphosphine: the unique heaviest atom with three bonds, not an ethyl's end.
+    std::vector<Placed> pet3{{"P1", kP, 0, 0, 0}};
+    for (int k = 0; k < 3; ++k) {
+      const double angle = k * 2.0 * M_PI / 3.0, x = 0.94 * std::cos(angle), y = 0.94 * std::sin(angle), z = -0.34;
+      pet3.push_back({"C" + std::to_string(2 * k + 1), 1, 1.84 * x, 1.84 * y, 1.84 * z});
+      pet3.push_back({"C" + std::to_string(2 * k + 2), 1, 3.37 * x, 3.37 * y, 3.37 * z});
+    }
+    cases.push_back({"PEt3", pet3, "P1 C1 C2 C3 C4 C5 C6"});
+  }
+  {  // Chlorobenzene: the chlorine hangs on a ring atom, which starts.
+    std::vector<Placed> phcl = ring();
+    phcl.push_back({"CL1", 5, 3.13, 0.0, 0.0});
+    cases.push_back({"PhCl", phcl, "C1 C2 C3 C4 C5 C6 CL1"});
+  }
+  for (const Case& c : cases) {
+    std::vector<int> reversed;
+    for (int i = static_cast<int>(c.atoms.size()) - 1; i >= 0; --i) reversed.push_back(i);
+    EXPECT_EQ(written(kHead + listing(c.atoms, reversed) + "HKLF 4\n"), c.expected) << c.what;
+  }
+}
+
+// Two copies of one molecule, the second named in another order round its ring: both are
+// written in the same sequence, and the tied fragments follow their names' numbers.
+TEST(KeepOrderRules, CopiesOfAMoleculeAreWrittenAlike) {
+  // 3-chlorotoluene twice, 5 Å apart; the second copy's ring names run the other way round.
+  std::vector<Placed> atoms;
+  for (int copy = 0; copy < 2; ++copy) {
+    std::vector<Placed> molecule = ring();
+    molecule.push_back({"C7", 1, 2.90, 0.0, 0.0});
+    molecule.push_back({"CL1", 5, -1.57, 2.71, 0.0});
+    for (size_t i = 0; i < molecule.size(); ++i) {
+      Placed atom = molecule[i];
+      const int number = copy == 0 ? static_cast<int>(i) + 1 : (i < 6 ? 6 - static_cast<int>(i) : static_cast<int>(i) + 1);
+      atom.name = (atom.sfac == 5 ? "CL" : "C") + std::to_string(atom.sfac == 5 ? 2 * copy + 1 : number + 10 * copy);
+      atom.z += 5.0 * copy;
+      atoms.push_back(atom);
+    }
+  }
+  std::vector<int> muddled{9, 3, 12, 0, 15, 5, 1, 10, 14, 6, 2, 11, 8, 4, 13, 7};
+  const std::string sorted = keepsort(kHead + listing(atoms, muddled) + "HKLF 4\n").text;
+  const OrderQuality quality = orderquality(sorted);
+  EXPECT_EQ(quality.copies, 1);
+  EXPECT_EQ(quality.copiesastray, 0) << sorted;
+  EXPECT_EQ(quality.endstarts, 0) << sorted;
 }
 
 TEST(KeepOrderRules, AnInorganicNetworkIsListedByElementWithSharedSitesTogether) {

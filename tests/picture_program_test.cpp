@@ -46,8 +46,8 @@ TEST(PictureProgram, WorkedExampleBesideTheSortedFile) {
   EXPECT_EQ(run.console, "");
   EXPECT_EQ(run.errors,
             "example.res: 51 atoms read\n"
-            "  fragment 1: 33 atoms (18 non-hydrogen), sorted from C11\n"
-            "  fragment 2: 13 atoms (7 non-hydrogen), sorted from N3\n"
+            "  fragment 1: 33 atoms (18 non-hydrogen), sorted from C7\n"
+            "  fragment 2: 13 atoms (7 non-hydrogen), sorted from N1\n"
             "  fragment 3: 5 atoms (3 non-hydrogen), sorted from CL1\n"
             "written to sorted.res\n"
             "picture written to example.svg\n");

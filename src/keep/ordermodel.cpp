@@ -18,6 +18,7 @@
 #include "keep/recordfields.hpp"
 #include "model/bykey.hpp"
 #include "model/joinedsets.hpp"
+#include "model/naturalnames.hpp"
 #include "symmetry/symmetryfragments.hpp"
 #include "symmetry/symmetryops.hpp"
 
@@ -29,17 +30,10 @@ std::string_view recordtext(const KeepFile& file, const KeepAtom& atom) {
   return file.text.substr(first.begin, last.begin + last.length - first.begin);
 }
 
-// The first eight bytes of a name as one number that sorts as the bytes do (unsigned, a shorter
-// name before a longer one it begins).
-uint64_t nameprefix(std::string_view name) {
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i) prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0U);
-  return prefix;
-}
-
 // The atoms that are not Q-peaks (indices into file.atoms) in the model's own order: by
-// residue and name, counted into place by the residue's number and the name's first eight
-// bytes; the few that share both by the whole name, then the record's text, then file order.
+// residue and name (its number read as a number), counted into place by the residue's number
+// and the name's key; the few that share both by the whole name, then the record's text, then
+// file order.
 std::vector<int32_t> canonicalorder(const KeepFile& file) {
   std::vector<int32_t> order;
   std::vector<uint64_t> prefixes(file.atoms.size()), residues(file.atoms.size());
@@ -47,7 +41,7 @@ std::vector<int32_t> canonicalorder(const KeepFile& file) {
     const KeepAtom& atom = file.atoms[a];
     if (atom.qpeak) continue;
     order.push_back(static_cast<int32_t>(a));
-    prefixes[a] = nameprefix(atom.key);
+    prefixes[a] = naturalkey(atom.key);
     residues[a] = static_cast<uint32_t>(atom.residue) ^ 0x80000000U;  // negative numbers first
   }
   stablebykey(order, prefixes);
@@ -59,7 +53,7 @@ std::vector<int32_t> canonicalorder(const KeepFile& file) {
   const auto byname = [&](int32_t x, int32_t y) {
     const KeepAtom& p = file.atoms[static_cast<size_t>(x)];
     const KeepAtom& q = file.atoms[static_cast<size_t>(y)];
-    if (const int compared = p.key.compare(q.key); compared != 0) return compared < 0;
+    if (p.key != q.key) return naturalless(p.key, q.key);
     return recordtext(file, p) < recordtext(file, q);
   };
   for (size_t first = 0; first < order.size();) {

@@ -15,17 +15,22 @@ struct NamePlace {
   int32_t place = 0;  // in the lowest residue's order
   int32_t part = 0;
 };
-using Reference = std::unordered_map<int32_t, NamePlace>;  // by name
+struct Reference {
+  std::unordered_map<int32_t, NamePlace> places;  // by name
+  std::vector<int32_t> atoms;                     // of the lowest residue
+};
 
-// A residue follows its class's order when it stands in one part (an alternative of a whole
-// residue) or when its names stand in the same parts as the lowest residue's; a residue
-// disordered otherwise keeps its own walk, so that its end atoms stay by their atoms.
+// A residue follows its class's order when its names are bonded as in the lowest residue's,
+// and it stands in one part (an alternative of a whole residue) or its names stand in the
+// same parts as the lowest residue's; a residue disordered otherwise keeps its own walk, so
+// that its end atoms stay by their atoms.
 bool alike(const OrderModel& model, const std::vector<int32_t>& atoms, const Reference& reference) {
   auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  if (!bondedalike(model, atoms, reference.atoms)) return false;
   const bool onepart = std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return atom(a).part == atom(atoms.front()).part; });
   return onepart || std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) {
-           const auto at = reference.find(atom(a).name);
-           return at == reference.end() || at->second.part == atom(a).part;
+           const auto at = reference.places.find(atom(a).name);
+           return at == reference.places.end() || at->second.part == atom(a).part;
          });
 }
 
@@ -41,14 +46,15 @@ void inclassorder(const OrderModel& model, Members& members) {
     Reference& reference = found->second;
     if (first) {
       for (const int32_t a : atoms) {
-        reference.try_emplace(atom(a).name, NamePlace{static_cast<int32_t>(reference.size()), atom(a).part});
+        reference.places.try_emplace(atom(a).name, NamePlace{static_cast<int32_t>(reference.places.size()), atom(a).part});
       }
+      reference.atoms = atoms;
       continue;
     }
     if (!alike(model, atoms, reference)) continue;
     auto placeof = [&](int32_t a) {
-      const auto at = reference.find(atom(a).name);
-      return at == reference.end() ? std::numeric_limits<int32_t>::max() : at->second.place;
+      const auto at = reference.places.find(atom(a).name);
+      return at == reference.places.end() ? std::numeric_limits<int32_t>::max() : at->second.place;
     };
     for (auto begin = atoms.begin(); begin != atoms.end();) {
       const auto end = std::find_if(begin, atoms.end(), [&](int32_t a) { return atom(a).part != atom(*begin).part; });
@@ -59,6 +65,22 @@ void inclassorder(const OrderModel& model, Members& members) {
 }
 
 }  // namespace
+
+bool bondedalike(const OrderModel& model, std::span<const int32_t> atoms, std::span<const int32_t> reference) {
+  auto atom = [&](int32_t a) -> const OrderAtom& { return model.atoms[static_cast<size_t>(a)]; };
+  std::unordered_map<int32_t, int32_t> named;  // by name: the reference's atom
+  for (const int32_t a : reference) named.try_emplace(atom(a).name, a);
+  for (const int32_t a : atoms) {
+    const auto at = named.find(atom(a).name);
+    if (at == named.end() || atom(a).hydrogen) continue;
+    for (const int32_t b : model.bonds.partners(a)) {
+      if (atom(b).residue != atom(a).residue || atom(b).hydrogen) continue;
+      const auto to = named.find(atom(b).name);
+      if (to != named.end() && !model.bonds.bonded(at->second, to->second)) return false;
+    }
+  }
+  return true;
+}
 
 std::vector<int32_t> residueswhole(const OrderModel& model, std::span<const int32_t> written) {
   Members members;

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "model/joinedsets.hpp"
+#include "order/ties.hpp"
 #include "order/hydrogenparents.hpp"
 #include "order/network.hpp"
 #include "order/residues.hpp"
@@ -98,8 +99,9 @@ class FragmentWalk {
  public:
   FragmentWalk(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices,
                const std::vector<int32_t>& parent)
-      : model_(model), sites_(sites), shared_(sharedsites(model)), walker_(model, sites, choices.groups),
-        fragments_(fragmentsof(model, sites)) {
+      : model_(model), sites_(sites), shared_(sharedsites(model)), fragments_(fragmentsof(model, sites)),
+        ties_(tiebreaks(model, fragments_)), walker_(model, sites, choices.groups, ties_),
+        starts_(model, shared_, ties_, walker_.branches(), fragments_) {
     walker_.setfragments(fragments_);
     for (int32_t named : choices.starts) {
       if (model.atoms[static_cast<size_t>(named)].hydrogen) named = parent[static_cast<size_t>(named)];
@@ -111,7 +113,7 @@ class FragmentWalk {
 
   // The fragment's atoms other than hydrogen in written order; `start` the atom they begin at.
   std::vector<int32_t> heavyatoms(const std::vector<int32_t>& fragment, int32_t& start) {
-    start = startatom(model_, shared_, fragment, named_);
+    start = starts_.choose(fragment, named_);
     if (inorganicnetwork(model_, fragment)) {
       std::vector<int32_t> listed = byelement(model_, shared_, fragment);
       start = listed.empty() ? start : listed.front();
@@ -123,7 +125,7 @@ class FragmentWalk {
     for (std::vector<int32_t> left = fragment;;) {
       std::erase_if(left, [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].hydrogen || walker_.visited(a); });
       if (left.empty()) break;
-      const std::vector<int32_t> part = walker_.walk(heavy.empty() ? start : startatom(model_, shared_, left, {}));
+      const std::vector<int32_t> part = walker_.walk(heavy.empty() ? start : starts_.choose(left, {}));
       heavy.insert(heavy.end(), part.begin(), part.end());
     }
     return heavy;
@@ -135,8 +137,10 @@ class FragmentWalk {
   const OrderModel& model_;
   const DisorderSites& sites_;
   const SharedSites shared_;
-  Walker walker_;
   const std::vector<std::vector<int32_t>> fragments_;
+  const TieBreaks ties_;
+  Walker walker_;
+  const StartAtoms starts_;
   std::vector<int32_t> named_;
 };
 

@@ -2,6 +2,7 @@
 // ring the walk is on (the ring of the last three steps, else of the last two), one that
 // starts a new small ring, the smallest branch, the one with the fewest bonds (so that a ring
 // is entered away from its substituents and left through them), the heaviest element, the
+// lowest graph colour and canonical place (so that copies of a molecule choose alike), the
 // lowest in the model's own order. An end atom (its only neighbour other than hydrogen is the
 // atom it hangs on) is written right after that atom; those of a ring's atoms wait until the
 // ring is closed and follow in the order of their atoms. Every choice reads the model only, so
@@ -29,7 +30,8 @@ uint64_t pair(int32_t first, int32_t second) {
 
 }  // namespace
 
-Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups)
+Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups,
+               const TieBreaks& ties)
     : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()),
       visited_(count_, 0), siteemitted_(sites.sites.size(), 0), groupemitted_(groups.size(), 0),
       inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), fragmentof_(count_, -1) {
@@ -45,6 +47,8 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   ranking_.resize(count_);
   for (size_t a = 0; a < count_; ++a) {
     ranking_[a].element = model.atoms[a].element;
+    ranking_[a].colour = ties.colours[a];
+    ranking_[a].place = ties.places[a];
     for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) ranking_[a].heavybonds += heavy[static_cast<size_t>(b)];
   }
   open_ = heavy;
@@ -167,7 +171,7 @@ void Walker::choices(int32_t c, int32_t p, int32_t block, Stack& stack) {
     if (block >= 0 && inblock_[ni] != block) continue;
     const int32_t branch = branch_[static_cast<size_t>(model_.bonds.start[static_cast<size_t>(c)]) + i];
     const RingSizes& rings = ringsizes_[ni];
-    keyed_.push_back({pair(rings.goeson, rings.around), pair(rings.onbond, branch), pair(heavybonds(n), -element(n)), n});
+    keyed_.push_back({pair(rings.goeson, rings.around), pair(rings.onbond, branch), pair(heavybonds(n), -element(n)), colour(n), place(n), n});
   }
   // A ring's neighbours of c are bonded to it: clearing c's partners clears all that was set.
   for (const int32_t n : list) ringsizes_[static_cast<size_t>(n)] = RingSizes{};
@@ -195,7 +199,7 @@ void Walker::endatoms(int32_t a, int32_t block) {
     ends_.push_back(n);
   }
   std::sort(ends_.begin(), ends_.end(), [&](int32_t x, int32_t y) {
-    return std::pair{-element(x), x} < std::pair{-element(y), y};
+    return std::tuple{-element(x), colour(x), place(x), x} < std::tuple{-element(y), colour(y), place(y), y};
   });
   const bool ringatom = ringstart_[static_cast<size_t>(a) + 1] > ringstart_[static_cast<size_t>(a)];
   for (const int32_t n : ends_) {

@@ -11,15 +11,20 @@
 
 #include "order/disorder.hpp"
 #include "order/model.hpp"
+#include "order/ties.hpp"
 #include "sort/branches.hpp"
 #include "sort/rings.hpp"
 
 class Walker {
  public:
   // `groups`: atoms other than hydrogen that instructions hold in a fixed order, each group in it.
-  Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups);
+  // `ties`: what settles the choices the rules leave open, before names do.
+  Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups,
+         const TieBreaks& ties);
 
   bool visited(int32_t a) const { return visited_[static_cast<size_t>(a)] != 0; }
+  // By bond (as the model's graph holds them): the size of the branch behind it, kNoBranch on a ring.
+  const std::vector<int32_t>& branches() const { return branch_; }
   // Which fragment each atom belongs to: a group is written whole only within one.
   void setfragments(const std::vector<std::vector<int32_t>>& fragments);
   // The atoms other than hydrogen of start's fragment not walked yet, in walk order.
@@ -52,6 +57,8 @@ class Walker {
   int32_t behind(const AtomRing& seen, int32_t c, bool forward) const;
   int32_t heavybonds(int32_t a) const { return ranking_[static_cast<size_t>(a)].heavybonds; }
   int32_t element(int32_t a) const { return ranking_[static_cast<size_t>(a)].element; }
+  uint64_t colour(int32_t a) const { return ranking_[static_cast<size_t>(a)].colour; }
+  int32_t place(int32_t a) const { return ranking_[static_cast<size_t>(a)].place; }
   void emit(int32_t a, int32_t from);
   void endatoms(int32_t a, int32_t block);
   bool onring(int32_t a, int32_t ring) const;
@@ -73,6 +80,8 @@ class Walker {
   struct Ranking {
     int32_t heavybonds = 0;  // partners other than hydrogen
     int32_t element = 0;
+    uint64_t colour = 0;
+    int32_t place = -1;
   };
   std::vector<Ranking> ranking_;
   std::vector<uint8_t> open_;  // by atom: other than hydrogen and not walked yet
@@ -99,12 +108,14 @@ class Walker {
   };
   std::vector<RingSizes> ringsizes_;
   // A neighbour with what ranks it, two numbers to a word: ring going on, ring going round;
-  // smallest ring on the bond, branch; bonds, heavier element; then the atom itself.
+  // smallest ring on the bond, branch; bonds, heavier element; its colour, its canonical place;
+  // then the atom itself.
   struct Choice {
-    uint64_t ring = 0, bond = 0, atomrank = 0;
-    int32_t atom = 0;
+    uint64_t ring = 0, bond = 0, atomrank = 0, colour = 0;
+    int32_t place = -1, atom = 0;
     bool operator<(const Choice& other) const {
-      return std::tie(ring, bond, atomrank, atom) < std::tie(other.ring, other.bond, other.atomrank, other.atom);
+      return std::tie(ring, bond, atomrank, colour, place, atom) <
+             std::tie(other.ring, other.bond, other.atomrank, other.colour, other.place, other.atom);
     }
   };
   std::vector<Choice> keyed_;

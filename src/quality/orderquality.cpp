@@ -1,6 +1,8 @@
 // Every figure reads the atoms (not Q-peaks) in the order the file lists them.
 #include "quality/orderquality.hpp"
 
+#include "quality/copies.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "order/disorder.hpp"
 #include "order/hydrogenparents.hpp"
+#include "order/residues.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/ordermodel.hpp"
 #include "keep/units.hpp"
@@ -125,6 +128,7 @@ class Measure {
     endatoms(q);
     classresidues(q);
     starts(q);
+    copies(q);
     return q;
   }
 
@@ -178,6 +182,18 @@ class Measure {
       if (!model_.bonds.bonded(written[i - 1], written[i])) return false;
     }
     return true;
+  }
+
+  void copies(OrderQuality& q) const {
+    std::vector<std::vector<int32_t>> written = fragments_;
+    std::sort(written.begin(), written.end(), [&](const auto& x, const auto& y) { return at(x.front()) < at(y.front()); });
+    std::vector<uint8_t> held(held_.size());
+    for (size_t a = 0; a < held.size(); ++a) held[a] = held_[a] == 1 ? 1 : 0;
+    const CopyFigures figures = copyfigures(model_, written, held);
+    q.copies = figures.copies;
+    q.copiesastray = figures.copiesastray;
+    q.copiesheld = figures.copiesheld;
+    q.endstarts = figures.endstarts;
   }
 
   void hydrogens(OrderQuality& q) const {
@@ -304,6 +320,7 @@ class Measure {
   // residue; names that residue lacks are passed over.
   void classresidues(OrderQuality& q) const {
     std::map<std::string, std::map<std::string, int32_t>> orderofclass;  // by class: name, place
+    std::map<std::string, std::vector<int32_t>> lowestatoms;               // by class
     for (const auto& [residue, atoms] : residueatoms()) {
       const auto found = file_.residueclass.find(residue);
       if (found == file_.residueclass.end() || found->second.empty()) continue;
@@ -311,8 +328,11 @@ class Measure {
       std::map<std::string, int32_t>& order = lowest->second;
       if (first) {
         for (const int32_t a : atoms) order.try_emplace(nameof(a), static_cast<int32_t>(order.size()));
+        lowestatoms[found->second] = atoms;
         continue;
       }
+      // A residue whose names are bonded otherwise cannot read as the lowest by its names.
+      if (!bondedalike(model_, atoms, lowestatoms[found->second])) continue;
       ++q.classresidues;
       if (!inorder(atoms, order)) fault(anyheld(atoms), q.classresiduesastray, q.classresiduesheld);
     }
@@ -413,5 +433,7 @@ std::string qualityreport(const OrderQuality& q) {
                q.classresiduesheld);
   text += line("fragments starting in a minor component", q.minorstarts, q.fragments, q.minorstartsheld);
   text += line("stars not started at their centre", q.starsoffcentre, q.stars, q.starsheld);
+  text += line("copies of a molecule not in the first copy's sequence", q.copiesastray, q.copies, q.copiesheld);
+  text += line("fragments starting at an end atom on a ring or branch", q.endstarts, q.fragments);
   return text;
 }

@@ -29,6 +29,10 @@ struct OrderQuality {
   int32_t minorstarts = 0;         // fragments whose first atom is in a minor component
   int32_t stars = 0;               // fragments with one atom bonded to all their others (at least 3)
   int32_t starsoffcentre = 0;      // ... whose first atom is not that centre
+  int32_t copies = 0;              // fragments that repeat an earlier one (Z' > 1, ions of a salt)
+  int32_t copiesastray = 0;        // ... not written in the sequence of the first copy
+  int32_t copiesheld = 0;          // ... of which an instruction holds atoms in input order
+  int32_t endstarts = 0;           // fragments opened by an end atom on a ring or a branching atom
   // Items out of order that hold atoms an instruction keeps in input order (SAME, ANIS n,
   // HFIX, rigid groups, class ranges): not the sort's doing, so counted apart from the
   // figures above.

@@ -1,0 +1,48 @@
+// nauty's canonical labelling of a sparse graph, its first partition the atoms' colours in
+// ascending order.
+#include "order/canonicalplaces.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include <nauty.h>
+#include <nausparse.h>
+
+std::vector<int32_t> canonicalplaces(std::span<const std::vector<int32_t>> partners, std::span<const uint64_t> colours) {
+  const auto count = static_cast<int>(partners.size());
+  std::vector<int32_t> places(partners.size(), 0);
+  if (count == 0) return places;
+  std::vector<size_t> starts(partners.size());
+  std::vector<int> degrees(partners.size()), ends;
+  for (size_t a = 0; a < partners.size(); ++a) {
+    starts[a] = ends.size();
+    degrees[a] = static_cast<int>(partners[a].size());
+    ends.insert(ends.end(), partners[a].begin(), partners[a].end());
+  }
+  sparsegraph bonds;
+  SG_INIT(bonds);
+  bonds.nv = count;
+  bonds.nde = ends.size();
+  bonds.v = starts.data();
+  bonds.d = degrees.data();
+  bonds.e = ends.data();
+  bonds.vlen = starts.size();
+  bonds.dlen = degrees.size();
+  bonds.elen = ends.size();
+  std::vector<int> lab(partners.size()), ptn(partners.size()), orbits(partners.size());
+  std::iota(lab.begin(), lab.end(), 0);
+  std::stable_sort(lab.begin(), lab.end(), [&](int x, int y) { return colours[static_cast<size_t>(x)] < colours[static_cast<size_t>(y)]; });
+  for (size_t i = 0; i < lab.size(); ++i) {
+    const bool last = i + 1 == lab.size() || colours[static_cast<size_t>(lab[i])] != colours[static_cast<size_t>(lab[i + 1])];
+    ptn[i] = last ? 0 : 1;
+  }
+  DEFAULTOPTIONS_SPARSEGRAPH(options);
+  options.getcanon = TRUE;
+  options.defaultptn = FALSE;
+  statsblk stats;
+  SG_DECL(canonical);
+  sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  SG_FREE(canonical);
+  for (size_t i = 0; i < lab.size(); ++i) places[static_cast<size_t>(lab[i])] = static_cast<int32_t>(i);
+  return places;
+}
