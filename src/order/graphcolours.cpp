@@ -17,31 +17,47 @@ uint64_t mix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
+// The bonds between atoms other than hydrogen, each atom's partners in one run: the rounds
+// read these and nothing else.
+struct HeavyBonds {
+  std::vector<int32_t> start{0};
+  std::vector<int32_t> partner;
+};
+
+HeavyBonds heavybonds(const OrderModel& model) {
+  HeavyBonds bonds;
+  bonds.start.reserve(model.atoms.size() + 1);
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    if (!model.atoms[a].hydrogen) {
+      for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) {
+        if (!model.atoms[static_cast<size_t>(b)].hydrogen) bonds.partner.push_back(b);
+      }
+    }
+    bonds.start.push_back(static_cast<int32_t>(bonds.partner.size()));
+  }
+  return bonds;
+}
+
 }  // namespace
 
 std::vector<uint64_t> graphcolours(const OrderModel& model) {
   const size_t count = model.atoms.size();
-  std::vector<uint64_t> colour(count), next(count);
+  const HeavyBonds bonds = heavybonds(model);
+  std::vector<uint64_t> colour(count), seen(count);
   for (size_t a = 0; a < count; ++a) {
     const OrderAtom& atom = model.atoms[a];
-    int32_t heavy = 0;
-    for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) heavy += model.atoms[static_cast<size_t>(b)].hydrogen ? 0 : 1;
     const auto part = static_cast<uint64_t>(static_cast<uint32_t>(atom.part) & 0xffffU);
-    colour[a] = mix(static_cast<uint64_t>(atom.element) << 40 | part << 16 | static_cast<uint64_t>(atom.hydrogen ? 0 : heavy));
+    const auto heavy = static_cast<uint64_t>(bonds.start[a + 1] - bonds.start[a]);
+    colour[a] = mix(static_cast<uint64_t>(atom.element) << 40 | part << 16 | heavy);
   }
   for (int32_t round = 0; round < kRounds; ++round) {
+    // How each atom looks to its neighbours this round.
+    for (size_t a = 0; a < count; ++a) seen[a] = mix(colour[a] ^ 0x5851f42d4c957f2dULL);
     for (size_t a = 0; a < count; ++a) {
-      if (model.atoms[a].hydrogen) {
-        next[a] = colour[a];
-        continue;
-      }
       uint64_t around = 0;
-      for (const int32_t b : model.bonds.partners(static_cast<int32_t>(a))) {
-        if (!model.atoms[static_cast<size_t>(b)].hydrogen) around += mix(colour[static_cast<size_t>(b)] ^ 0x5851f42d4c957f2dULL);
-      }
-      next[a] = mix(colour[a] ^ mix(around));
+      for (int32_t i = bonds.start[a]; i < bonds.start[a + 1]; ++i) around += seen[static_cast<size_t>(bonds.partner[static_cast<size_t>(i)])];
+      if (bonds.start[a + 1] > bonds.start[a]) colour[a] = mix(colour[a] ^ mix(around));
     }
-    colour.swap(next);
   }
   // The heavier element first, where colours are compared with no other rule between them.
   for (size_t a = 0; a < count; ++a) {

@@ -134,6 +134,7 @@ int32_t StartAtoms::starcentre(const std::vector<int32_t>& among) const {
   if (among.size() < kSmallestStar) return -1;
   for (const int32_t a : among) {
     const auto partners = model_.bonds.partners(a);
+    if (partners.size() + 1 < among.size()) continue;  // too few bonds to reach every other
     const auto bonded = std::count_if(partners.begin(), partners.end(), [&](int32_t b) {
       return std::binary_search(among.begin(), among.end(), b);
     });
@@ -145,6 +146,9 @@ int32_t StartAtoms::starcentre(const std::vector<int32_t>& among) const {
 // When the candidates hold exactly one ring (THF, a pyridine with its substituents): the ring's
 // atoms other than carbon; else none.
 std::vector<int32_t> StartAtoms::loneringheteroatoms(const std::vector<int32_t>& among) const {
+  // Larger fragments are no lone ring with its substituents; counting their bonds would cost.
+  constexpr size_t kLargest = 256;
+  if (among.size() > kLargest) return {};
   const auto within = [&](int32_t b) { return std::binary_search(among.begin(), among.end(), b); };
   std::vector<int32_t> degree(among.size(), 0);
   size_t bonds = 0;
