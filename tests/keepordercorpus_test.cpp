@@ -67,7 +67,6 @@ struct Allowance {
   int32_t sitessplit = 0;
   int32_t morepartswitches = 0;
   int32_t endsastray = 0;
-  int32_t copiesastray = 0;
 };
 
 const std::map<std::string, Allowance>& allowances() {
@@ -86,9 +85,6 @@ const std::map<std::string, Allowance>& allowances() {
       // Residue 25 lacks the fluorines of its C4, which in the other residues of its class
       // is a CF3 carbon: the class's order of names places C4 after C3's fluorines.
       {"p-4_alga_pyr_55resi_noh.res", {0, 0, 1}},
-      // The two cations model their disorder by occupancies alone (no PART), and their free
-      // variables differ: the major atoms of the shared sites, written first, differ too.
-      {"odd_grown_names_rem_before_titl.res", {0, 0, 0, 1}},
   };
   return allowed;
 }
@@ -108,7 +104,7 @@ TEST_P(KeepOrderCorpus, EveryFigureACrystallographerChecksComesOutRight) {
   EXPECT_EQ(after.classresiduesastray, 0);
   EXPECT_EQ(after.minorstarts, 0);
   EXPECT_EQ(after.starsoffcentre, 0);
-  EXPECT_EQ(after.copiesastray, allowed.copiesastray);
+  EXPECT_EQ(after.copiesastray, 0);
   EXPECT_EQ(after.endstarts, 0);
 }
 

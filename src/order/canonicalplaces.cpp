@@ -8,20 +8,17 @@
 #include <nauty.h>
 #include <nausparse.h>
 
-std::vector<int32_t> canonicalplaces(std::span<const std::vector<int32_t>> partners, std::span<const uint64_t> colours) {
-  const auto count = static_cast<int>(partners.size());
-  std::vector<int32_t> places(partners.size(), 0);
+std::vector<int32_t> canonicalplaces(const SmallGraph& bondgraph, std::span<const uint64_t> colours) {
+  const size_t count = bondgraph.start.size() - 1;
+  std::vector<int32_t> places(count, 0);
   if (count == 0) return places;
-  std::vector<size_t> starts(partners.size());
-  std::vector<int> degrees(partners.size()), ends;
-  for (size_t a = 0; a < partners.size(); ++a) {
-    starts[a] = ends.size();
-    degrees[a] = static_cast<int>(partners[a].size());
-    ends.insert(ends.end(), partners[a].begin(), partners[a].end());
-  }
+  std::vector<size_t> starts(bondgraph.start.begin(), bondgraph.start.end() - 1);
+  std::vector<int> degrees(count);
+  for (size_t a = 0; a < count; ++a) degrees[a] = static_cast<int>(bondgraph.start[a + 1] - bondgraph.start[a]);
+  std::vector<int> ends(bondgraph.partner);
   sparsegraph bonds;
   SG_INIT(bonds);
-  bonds.nv = count;
+  bonds.nv = static_cast<int>(count);
   bonds.nde = ends.size();
   bonds.v = starts.data();
   bonds.d = degrees.data();
@@ -29,11 +26,11 @@ std::vector<int32_t> canonicalplaces(std::span<const std::vector<int32_t>> partn
   bonds.vlen = starts.size();
   bonds.dlen = degrees.size();
   bonds.elen = ends.size();
-  std::vector<int> lab(partners.size()), ptn(partners.size()), orbits(partners.size());
+  std::vector<int> lab(count), ptn(count), orbits(count);
   std::iota(lab.begin(), lab.end(), 0);
   std::stable_sort(lab.begin(), lab.end(), [&](int x, int y) { return colours[static_cast<size_t>(x)] < colours[static_cast<size_t>(y)]; });
-  for (size_t i = 0; i < lab.size(); ++i) {
-    const bool last = i + 1 == lab.size() || colours[static_cast<size_t>(lab[i])] != colours[static_cast<size_t>(lab[i + 1])];
+  for (size_t i = 0; i < count; ++i) {
+    const bool last = i + 1 == count || colours[static_cast<size_t>(lab[i])] != colours[static_cast<size_t>(lab[i + 1])];
     ptn[i] = last ? 0 : 1;
   }
   DEFAULTOPTIONS_SPARSEGRAPH(options);
@@ -43,6 +40,6 @@ std::vector<int32_t> canonicalplaces(std::span<const std::vector<int32_t>> partn
   SG_DECL(canonical);
   sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
   SG_FREE(canonical);
-  for (size_t i = 0; i < lab.size(); ++i) places[static_cast<size_t>(lab[i])] = static_cast<int32_t>(i);
+  for (size_t i = 0; i < count; ++i) places[static_cast<size_t>(lab[i])] = static_cast<int32_t>(i);
   return places;
 }

@@ -6,9 +6,14 @@
 #include <span>
 #include <vector>
 
-// `atoms`: the fragment's atoms other than hydrogen; `partners`: for each of them, its bonded
-// partners among them as indices into `atoms`; `colours`: for each, its graph colour. By index
-// into `atoms`: its place in the canonical numbering of the coloured graph. Two isomorphic
-// coloured graphs get numberings such that atoms with the same place correspond; places
-// follow the colours (a lower colour, a lower place).
-std::vector<int32_t> canonicalplaces(std::span<const std::vector<int32_t>> partners, std::span<const uint64_t> colours);
+// A graph of n atoms: atom i's partners are partner[start[i] .. start[i + 1]), indices of atoms
+// of the graph, each bond listed at both ends.
+struct SmallGraph {
+  std::vector<size_t> start{0};
+  std::vector<int> partner;
+};
+
+// `colours`: for each atom, its graph colour. By atom: its place in the canonical numbering of
+// the coloured graph. Two isomorphic coloured graphs get numberings such that atoms with the
+// same place correspond; places follow the colours (a lower colour, a lower place).
+std::vector<int32_t> canonicalplaces(const SmallGraph& graph, std::span<const uint64_t> colours);

@@ -6,9 +6,9 @@
 
 namespace {
 
-// Far enough out to tell apart the atoms of any ligand or molecule told apart by chemists;
-// beyond it the rounds would only cost time on long chains.
-constexpr int32_t kRounds = 10;
+// Six bonds out tell apart the atoms that chemists tell apart in nearly every molecule; what
+// they leave tied, copies settle by their canonical numbering. More rounds cost time on chains.
+constexpr int32_t kRounds = 6;
 
 uint64_t mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;

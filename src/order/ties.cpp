@@ -1,12 +1,14 @@
 // Copies are told by their atoms' colours, summed as well-mixed numbers so that their order
 // does not matter; only fragments that repeat and hold tied colours need the canonical
-// numbering, which costs more than the colours.
+// numbering, which costs more than the colours. nauty numbers the first copy of each kind;
+// the others take its numbers through the correspondence of their atoms.
 #include "order/ties.hpp"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "order/canonicalplaces.hpp"
+#include "order/copymatch.hpp"
 #include "order/graphcolours.hpp"
 
 namespace {
@@ -32,23 +34,46 @@ bool anytied(std::vector<uint64_t> colours) {
   return std::adjacent_find(colours.begin(), colours.end()) != colours.end();
 }
 
-void numbercanonically(const OrderModel& model, const std::vector<int32_t>& heavy, TieBreaks& ties) {
-  std::unordered_map<int32_t, int32_t> index;
-  for (size_t i = 0; i < heavy.size(); ++i) index[heavy[i]] = static_cast<int32_t>(i);
-  std::vector<std::vector<int32_t>> partners(heavy.size());
-  std::vector<uint64_t> colours(heavy.size());
-  for (size_t i = 0; i < heavy.size(); ++i) {
-    colours[i] = ties.colours[static_cast<size_t>(heavy[i])];
-    for (const int32_t b : model.bonds.partners(heavy[i])) {
-      const auto found = index.find(b);
-      if (found != index.end() && b != heavy[i]) partners[i].push_back(found->second);
+// A fragment's atoms other than hydrogen as a graph of their own, with their colours.
+struct Copy {
+  std::vector<int32_t> atoms;
+  SmallGraph graph;
+  std::vector<uint64_t> colours;
+};
+
+// `index`: by model atom, scratch of -1s, left so.
+Copy copyof(const OrderModel& model, std::vector<int32_t> heavy, std::vector<int32_t>& index, const TieBreaks& ties) {
+  Copy copy{std::move(heavy), {}, {}};
+  for (size_t i = 0; i < copy.atoms.size(); ++i) index[static_cast<size_t>(copy.atoms[i])] = static_cast<int32_t>(i);
+  for (const int32_t a : copy.atoms) {
+    copy.colours.push_back(ties.colours[static_cast<size_t>(a)]);
+    std::vector<int>& partners = copy.graph.partner;
+    const auto first = static_cast<std::ptrdiff_t>(partners.size());
+    for (const int32_t b : model.bonds.partners(a)) {
+      const int32_t j = index[static_cast<size_t>(b)];
+      if (j >= 0 && b != a) partners.push_back(j);
     }
     // A partner bonded through two images, or an atom bonded to its own image, is one bond here.
-    std::sort(partners[i].begin(), partners[i].end());
-    partners[i].erase(std::unique(partners[i].begin(), partners[i].end()), partners[i].end());
+    std::sort(partners.begin() + first, partners.end());
+    partners.erase(std::unique(partners.begin() + first, partners.end()), partners.end());
+    copy.graph.start.push_back(partners.size());
   }
-  const std::vector<int32_t> places = canonicalplaces(partners, colours);
-  for (size_t i = 0; i < heavy.size(); ++i) ties.places[static_cast<size_t>(heavy[i])] = places[i];
+  for (const int32_t a : copy.atoms) index[static_cast<size_t>(a)] = -1;
+  return copy;
+}
+
+// The places of `copy`: its own canonical numbering for the first copy of a kind, else the
+// first copy's, carried over by the atoms' correspondence (or its own when none is found).
+void numbercanonically(const Copy& copy, const Copy* first, const std::vector<int32_t>& firstplaces, TieBreaks& ties) {
+  std::vector<int32_t> places;
+  const auto image = first != nullptr ? matchcopy(first->graph, first->colours, copy.graph, copy.colours) : std::nullopt;
+  if (image) {
+    places.resize(copy.atoms.size());
+    for (size_t i = 0; i < image->size(); ++i) places[static_cast<size_t>((*image)[i])] = firstplaces[i];
+  } else {
+    places = canonicalplaces(copy.graph, copy.colours);
+  }
+  for (size_t i = 0; i < copy.atoms.size(); ++i) ties.places[static_cast<size_t>(copy.atoms[i])] = places[i];
 }
 
 }  // namespace
@@ -64,12 +89,25 @@ TieBreaks tiebreaks(const OrderModel& model, const std::vector<std::vector<int32
     kinds.push_back(kind);
     ++copies[kind];
   }
+  std::vector<int32_t> index(model.atoms.size(), -1);
+  struct Numbered {
+    Copy copy;
+    std::vector<int32_t> places;
+  };
+  std::unordered_map<uint64_t, Numbered> firsts;  // by kind: its first copy, numbered
   for (size_t f = 0; f < fragments.size(); ++f) {
     if (copies[kinds[f]] < 2) continue;
-    const std::vector<int32_t> heavy = heavyof(model, fragments[f]);
-    std::vector<uint64_t> colours;
-    for (const int32_t a : heavy) colours.push_back(ties.colours[static_cast<size_t>(a)]);
-    if (anytied(colours)) numbercanonically(model, heavy, ties);
+    Copy copy = copyof(model, heavyof(model, fragments[f]), index, ties);
+    if (!anytied(copy.colours)) continue;
+    const auto found = firsts.find(kinds[f]);
+    if (found != firsts.end()) {
+      numbercanonically(copy, &found->second.copy, found->second.places, ties);
+      continue;
+    }
+    numbercanonically(copy, nullptr, {}, ties);
+    std::vector<int32_t> places;
+    for (const int32_t a : copy.atoms) places.push_back(ties.places[static_cast<size_t>(a)]);
+    firsts.emplace(kinds[f], Numbered{std::move(copy), std::move(places)});
   }
   return ties;
 }

@@ -28,6 +28,29 @@ uint64_t pair(int32_t first, int32_t second) {
   return unsign(first) << 32 | unsign(second);
 }
 
+// The graph with each atom's partners in the order of their colours and canonical places, and
+// `branches` the bonds' branch sizes in that order.
+Graph rankedpartners(const Graph& graph, const TieBreaks& ties, const std::vector<int32_t>& branch, std::vector<int32_t>& branches) {
+  Graph ranked = graph;
+  branches = branch;
+  std::vector<size_t> slots;
+  for (int32_t a = 0; a < graph.size(); ++a) {
+    const auto first = static_cast<size_t>(graph.start[static_cast<size_t>(a)]);
+    const auto last = static_cast<size_t>(graph.start[static_cast<size_t>(a) + 1]);
+    slots.resize(last - first);
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = first + i;
+    std::sort(slots.begin(), slots.end(), [&](size_t x, size_t y) {
+      const int32_t p = graph.partner[x], q = graph.partner[y];
+      return ties.before(p, q) || (!ties.before(q, p) && p < q);
+    });
+    for (size_t i = 0; i < slots.size(); ++i) {
+      ranked.partner[first + i] = graph.partner[slots[i]];
+      branches[first + i] = branch[slots[i]];
+    }
+  }
+  return ranked;
+}
+
 }  // namespace
 
 Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups,
@@ -57,7 +80,15 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   // where they are few, as the order would cost more than it saves.
   const auto ringbonds = static_cast<size_t>(std::count(branch_.begin(), branch_.end(), kNoBranch));
   const std::vector<int32_t> searchorder = ringbonds >= count_ ? nearorder(model) : std::vector<int32_t>{};
-  rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, searchorder);
+  if (std::any_of(ties.places.begin(), ties.places.end(), [](int32_t place) { return place >= 0; })) {
+    // Where one bond lies on several rings of one size (a cage), the ring the search keeps
+    // follows the order of the partners: by colour and canonical place, copies keep alike.
+    std::vector<int32_t> branches;
+    const Graph ranked = rankedpartners(model.bonds, ties, branch_, branches);
+    rings_ = std::make_unique<SmallRings>(ranked, ringatom, branches, SmallRings::kLargest, searchorder);
+  } else {
+    rings_ = std::make_unique<SmallRings>(model.bonds, ringatom, branch_, SmallRings::kLargest, searchorder);
+  }
   ringsizes_.resize(count_);
   ringstart_.assign(count_ + 1, 0);
   for (int32_t r = 0; r < rings_->count(); ++r) {
