@@ -109,7 +109,7 @@ TEST(KeepWalk, ANamedStartAtomBeginsItsFragment) {
   const std::string text = kHead + listing(atoms, {0, 1, 2}) + "HKLF 4\n";
   EXPECT_EQ(written(text, KeepChoices{{"c2"}, false}), "C2 C1 C3");
   const KeepResult kept = keepsort(text, KeepChoices{{"C9"}, false});
-  EXPECT_EQ(kept.warnings, std::vector<std::string>{"no atom is named C9"});
+  EXPECT_EQ(kept.warnings, (std::vector<Warning>{{0, "no atom is named C9"}}));
 }
 
 // The end atoms of a ring's atoms follow the ring once it closes, in the order of their atoms.

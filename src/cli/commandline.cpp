@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "check/cutshort.hpp"
 #include "check/inputcheck.hpp"
+#include "check/inputwarnings.hpp"
 #include "cli/classicfile.hpp"
 #include "cli/inputfile.hpp"
 #include "cli/jsonreport.hpp"
@@ -78,24 +79,26 @@ SortedFile sortinformat(const KeepFile& file, const Options& options) {
   if (!options.classic) return keepchecked(file, options);
   const SilentConsole silent;
   SortedFile sorted = classicsort(file, startmode(options.starts), startquestions(options.starts));
-  for (std::string& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
+  for (Warning& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
   return sorted;
 }
 
 // What the file itself gives cause to warn of comes before what the sort found.
 SortedFile sortchecked(const KeepFile& file, const Options& options) {
   SortedFile sorted = sortinformat(file, options);
-  if (auto warning = cutshortwarning(file)) sorted.warnings.insert(sorted.warnings.begin(), std::move(*warning));
+  std::vector<Warning> warnings = inputwarnings(file);
+  sorted.warnings.insert(sorted.warnings.begin(), std::make_move_iterator(warnings.begin()),
+                         std::make_move_iterator(warnings.end()));
   return sorted;
 }
 
-void writewarnings(const std::string& input, const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "fragsort: " << input << ": warning: " << warning << '\n';
+void writewarnings(const std::string& input, const std::vector<Warning>& warnings) {
+  for (const Warning& warning : warnings) std::cerr << warningline(input, warning);
   std::cerr << std::flush;
 }
 
 // --strict: the warnings are said, and the file is not written.
-void refusewarned(const std::string& input, const std::vector<std::string>& warnings) {
+void refusewarned(const std::string& input, const std::vector<Warning>& warnings) {
   writewarnings(input, warnings);
   const std::string which = warnings.size() == 1 ? "the warning" : "the " + std::to_string(warnings.size()) + " warnings";
   throw InputError(0, "not written: --strict makes " + which + " above a failure");

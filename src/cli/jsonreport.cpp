@@ -40,6 +40,15 @@ Json held(const SortedStructure& structure) {
   return list;
 }
 
+// The words of each warning, led by its line where it has one.
+Json warnings(const std::vector<Warning>& list) {
+  Json words = Json::array();
+  for (const Warning& warning : list) {
+    words.push_back(warning.line > 0 ? "line " + std::to_string(warning.line) + ": " + warning.what : warning.what);
+  }
+  return words;
+}
+
 }  // namespace
 
 std::string jsonreport(const std::string& input, const std::string& outcome, const SortedFile& sorted) {
@@ -50,6 +59,6 @@ std::string jsonreport(const std::string& input, const std::string& outcome, con
   report["qpeaks"] = sorted.qpeaks;
   report["fragments"] = fragments(sorted.structure);
   report["held"] = held(sorted.structure);
-  report["warnings"] = sorted.warnings;
+  report["warnings"] = warnings(sorted.warnings);
   return report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -93,6 +93,12 @@ std::string keptfragments(const SortedStructure& structure, bool list) {
 
 }  // namespace
 
+std::string warningline(const std::string& input, const Warning& warning) {
+  std::string text = "fragsort: " + input;
+  if (warning.line > 0) text.append(":").append(std::to_string(warning.line));
+  return text.append(": warning: ").append(warning.what).append("\n");
+}
+
 std::string report(const std::string& input, const std::string& ending, const SortedFile& sorted,
                    bool list) {
   std::string text = input + ": " + (sorted.atoms == 0 ? "no atoms to sort" : plural(sorted.atoms, "atom") + " read");
@@ -107,7 +113,7 @@ std::string report(const std::string& input, const std::string& ending, const So
     text += "  " + plural(sorted.summary.leftover, "atom") + " left without a fragment (the last 25 or fewer)\n";
     if (list) text += atomlist(0);
   }
-  for (const std::string& warning : sorted.warnings) text += "fragsort: " + input + ": warning: " + warning + "\n";
+  for (const Warning& warning : sorted.warnings) text += warningline(input, warning);
   text += ending + "\n";
   return text;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/structure.hpp"
+#include "model/warning.hpp"
 #include "sort/sortfrag.hpp"
 
 struct SortedFile {
@@ -13,10 +14,13 @@ struct SortedFile {
   SortSummary summary;
   int32_t atoms = 0;                  // atoms sorted
   int32_t qpeaks = 0;                 // Q-peaks kept aside (keep format)
-  std::vector<std::string> warnings;  // plain words, one each
+  std::vector<Warning> warnings;
   bool kept = false;                  // keep format: the fragments are in `structure`
   SortedStructure structure;
 };
+
+// A warning as one line: `fragsort: file[:line]: warning: what`.
+std::string warningline(const std::string& input, const Warning& warning);
 
 // The report of one file, closed by the line `ending` ("written to ..."); `list` adds the atoms of every fragment from the sorted table.
 std::string report(const std::string& input, const std::string& ending, const SortedFile& sorted,

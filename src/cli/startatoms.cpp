@@ -77,10 +77,10 @@ SortQuestions startquestions(const std::vector<std::string>& names) {
   return questions;
 }
 
-std::vector<std::string> startwarnings(const std::vector<std::string>& names, const SortSummary& summary) {
-  std::vector<std::string> warnings;
+std::vector<Warning> startwarnings(const std::vector<std::string>& names, const SortSummary& summary) {
+  std::vector<Warning> warnings;
   for (const std::string& name : names) {
-    if (auto warning = fate(name, summary)) warnings.push_back(std::move(*warning));
+    if (auto warning = fate(name, summary)) warnings.push_back({0, std::move(*warning)});
   }
   return warnings;
 }

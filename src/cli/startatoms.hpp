@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/warning.hpp"
 #include "sort/sortfrag.hpp"
 
 // 1 (named start atoms) when any name is given, else 0 (the farthest atom of each fragment).
@@ -17,4 +18,4 @@ SortQuestions startquestions(const std::vector<std::string>& names);
 
 // After the sort: each name that names no atom, or whose atom's fragment was not re-sorted
 // from it, in plain words.
-std::vector<std::string> startwarnings(const std::vector<std::string>& names, const SortSummary& summary);
+std::vector<Warning> startwarnings(const std::vector<std::string>& names, const SortSummary& summary);

@@ -60,6 +60,7 @@ struct KeepFile {
   std::vector<KeepAtom> atoms;         // the atom list's atoms and Q-peaks, in input order
   std::vector<int32_t> atomat;         // by line: the atom whose record starts there, or -1
   std::vector<std::string> elements;   // by SFAC number, from 1
+  std::vector<int32_t> elementlines;   // by SFAC number, from 1: the SFAC line naming it
   std::array<float, 6> cell{};         // the last CELL line's
   std::map<int32_t, std::string> residueclass;  // residue number: its class, upper-cased
   std::string lineend = "\n";          // for lines that the writer makes

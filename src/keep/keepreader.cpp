@@ -139,9 +139,11 @@ void readsfac(KeepFile& file, int32_t index) {
   // With scattering coefficients the line names one element, its first field.
   if (fields.size() > 2 && isnumber(fields[2])) {
     file.elements.emplace_back(fields[1]);
+    file.elementlines.push_back(index);
     return;
   }
   for (size_t i = 1; i < fields.size(); ++i) file.elements.emplace_back(fields[i]);
+  file.elementlines.resize(file.elements.size(), index);
 }
 
 float cellsumof(std::string_view text, std::array<float, 6>& cell) {

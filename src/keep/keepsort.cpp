@@ -10,6 +10,7 @@
 #include "keep/keepwriter.hpp"
 #include "keep/ordermodel.hpp"
 #include "keep/rangerewrite.hpp"
+#include "keep/startfates.hpp"
 #include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
@@ -42,9 +43,19 @@ std::string severalresidues(const KeepFile& file, const std::string& name, const
 }
 
 struct Starts {
-  std::vector<int32_t> atoms;  // file atoms
-  std::vector<std::string> warnings;
+  std::vector<NamedStart> named;
+  std::vector<Warning> warnings;
+  std::vector<int32_t> fileatoms() const {
+    std::vector<int32_t> atoms;
+    for (const NamedStart& start : named) atoms.push_back(start.fileatom);
+    return atoms;
+  }
 };
+
+bool isqpeak(const KeepFile& file, const std::string& name) {
+  const std::string key = uppercased(name);
+  return std::any_of(file.atoms.begin(), file.atoms.end(), [&](const KeepAtom& a) { return a.qpeak && a.key == key; });
+}
 
 Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const std::vector<std::string>& names) {
   Starts starts;
@@ -53,12 +64,17 @@ Starts startatoms(const KeepFile& file, const AtomLookup& lookup, const std::vec
     std::vector<int32_t> found = atomsnamed(file, name);
     const int32_t suffixed = name.find('_') != std::string::npos ? lookup.find(name, 0) : -1;
     if (found.empty() && suffixed >= 0) found.push_back(suffixed);
-    if (found.empty() || file.atoms[static_cast<size_t>(found.front())].qpeak) {  // the model holds no Q-peak
-      starts.warnings.push_back("no atom is named " + name);
+    // The model holds no Q-peak.
+    if ((found.empty() && isqpeak(file, name)) || (!found.empty() && file.atoms[static_cast<size_t>(found.front())].qpeak)) {
+      starts.warnings.push_back({0, "start atom " + name + " is a Q-peak, which the sort passes over"});
       continue;
     }
-    if (found.size() > 1) starts.warnings.push_back(severalresidues(file, name, found));
-    starts.atoms.push_back(found.front());
+    if (found.empty()) {
+      starts.warnings.push_back({0, "no atom is named " + name});
+      continue;
+    }
+    if (found.size() > 1) starts.warnings.push_back({0, severalresidues(file, name, found)});
+    starts.named.push_back({name, found.front()});
   }
   return starts;
 }
@@ -249,7 +265,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
   const Walk walk = walkstructure(model, disordersites(model),
-                                  WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model)});
+                                  WalkChoices{inmodel(model, starts.fileatoms()), choices.inputorder, heldgroups(file, split, model)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);
@@ -260,5 +276,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());
   result.warnings = split.warnings;
   result.warnings.insert(result.warnings.end(), starts.warnings.begin(), starts.warnings.end());
+  const std::vector<Warning> fates = startfates(file, model, walk, starts.named);
+  result.warnings.insert(result.warnings.end(), fates.begin(), fates.end());
   return result;
 }

@@ -8,6 +8,7 @@
 
 #include "keep/keepfile.hpp"
 #include "model/structure.hpp"
+#include "model/warning.hpp"
 
 struct KeepChoices {
   std::vector<std::string> starts;  // atom names to start fragments from, "NAME" or "NAME_n"
@@ -21,7 +22,7 @@ struct KeepResult {
   SortedStructure structure;          // what was written, for the report and pictures (when asked)
   int32_t atoms = 0;                  // atoms sorted (not Q-peaks)
   int32_t qpeaks = 0;                 // Q-peaks kept aside
-  std::vector<std::string> warnings;  // plain words, one each
+  std::vector<Warning> warnings;
 };
 
 // Reads, sorts and writes `input`. InputError for a file that cannot be sorted safely.

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "keep/atomlookup.hpp"
 #include "keep/fields.hpp"
+#include "keep/headsame.hpp"
 #include "keep/linespan.hpp"
 #include "keep/recordfields.hpp"
 #include "model/inputerror.hpp"
@@ -97,7 +99,7 @@ struct Rules {
   std::vector<int32_t> cutsafter;  // lines behind which a unit may end
   int32_t pinnedthrough = -1;      // the last line of the atoms governed from the head
   int32_t pinnedby = -1;           // the first head line that governs them
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
 
   Rules(const KeepFile& f, const AtomLookup& l)
       : file(f),
@@ -192,6 +194,7 @@ struct Rules {
       }
       if (last >= 0 && through >= 0) {
         if (line < file.liststart) {
+          if (auto warning = headsamewarning(file, line, last, through)) warnings.push_back(std::move(*warning));
           if (pinnedby < 0) pinnedby = line;
           pinnedthrough = std::max(pinnedthrough, through);
         } else {

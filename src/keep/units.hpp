@@ -8,6 +8,7 @@
 #include "keep/atomlookup.hpp"
 #include "keep/keepfile.hpp"
 #include "keep/ranges.hpp"
+#include "model/warning.hpp"
 
 struct Unit {
   int32_t first = 0;  // its first line that is not a context line
@@ -22,7 +23,7 @@ struct UnitSplit {
   // By unit: the line of the instruction (or tied atom) that holds its atoms in a fixed
   // order, -1 when nothing does.
   std::vector<int32_t> heldby;
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
 };
 
 // PART, RESI and AFIX 0 lines, with their continuation lines.
