@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "model/joinedsets.hpp"
+#include "order/fragments.hpp"
 #include "order/hydrogenparents.hpp"
 #include "order/network.hpp"
 #include "order/residues.hpp"
@@ -17,23 +17,6 @@
 #include "order/walker.hpp"
 
 namespace {
-
-std::vector<std::vector<int32_t>> fragmentsof(const OrderModel& model, const DisorderSites& sites) {
-  JoinedSets joined(model.atoms.size());
-  for (int32_t a = 0; a < model.bonds.size(); ++a) {
-    for (const int32_t b : model.bonds.partners(a)) joined.join(a, b);
-  }
-  for (const auto& site : sites.sites) {
-    for (const auto& block : site) {
-      for (const int32_t a : block) joined.join(a, site.front().front());
-    }
-  }
-  std::map<int32_t, std::vector<int32_t>> members;
-  for (int32_t a = 0; a < model.bonds.size(); ++a) members[joined.find(a)].push_back(a);
-  std::vector<std::vector<int32_t>> fragments;
-  for (auto& [root, atoms] : members) fragments.push_back(std::move(atoms));
-  return fragments;
-}
 
 // The walk's atoms with each one's hydrogens behind it, the hydrogens without a parent last.
 std::vector<int32_t> withhydrogens(const std::vector<int32_t>& walked, const std::vector<int32_t>& fragment,
@@ -99,7 +82,7 @@ class FragmentWalk {
   FragmentWalk(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices,
                const std::vector<int32_t>& parent)
       : model_(model), sites_(sites), shared_(sharedsites(model)), walker_(model, sites, choices.groups),
-        fragments_(fragmentsof(model, sites)) {
+        fragments_(orderfragments(model, sites)) {
     walker_.setfragments(fragments_);
     for (int32_t named : choices.starts) {
       if (model.atoms[static_cast<size_t>(named)].hydrogen) named = parent[static_cast<size_t>(named)];

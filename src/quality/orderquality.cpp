@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "order/disorder.hpp"
+#include "order/fragments.hpp"
 #include "order/hydrogenparents.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/ordermodel.hpp"
@@ -93,7 +94,7 @@ class SiteFinder {
 class Measure {
  public:
   Measure(const KeepFile& file, const OrderModel& model, std::vector<uint8_t> held)
-      : file_(file), model_(model), held_(std::move(held)), position_(model.atoms.size()),
+      : file_(file), model_(model), held_(std::move(held)), sites_(disordersites(model)), position_(model.atoms.size()),
         heavyat_(model.atoms.size(), -1) {
     // The model numbers the atoms its own way; the file's order is that of fileatom.
     std::vector<int32_t> byfile(model.atoms.size());
@@ -105,13 +106,16 @@ class Measure {
       if (!atom(byfile[p]).hydrogen) heavyat_[static_cast<size_t>(byfile[p])] = heavy++;
     }
     listed_ = std::move(byfile);
+    // The fragments as the sort writes them and reports them, each in the file's order.
+    fragments_ = orderfragments(model_, sites_);
+    for (auto& atoms : fragments_) std::sort(atoms.begin(), atoms.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
     JoinedSets joined(model_.atoms.size());
     for (int32_t a = 0; a < model_.bonds.size(); ++a) {
       for (const int32_t b : model_.bonds.partners(a)) joined.join(a, b);
     }
     std::map<int32_t, std::vector<int32_t>> members;  // in the file's order
     for (const int32_t a : listed_) members[joined.find(a)].push_back(a);
-    for (auto& [root, atoms] : members) fragments_.push_back(std::move(atoms));
+    for (auto& [root, atoms] : members) bonded_.push_back(std::move(atoms));
   }
 
   OrderQuality figures() const {
@@ -196,8 +200,7 @@ class Measure {
 
   // Positions among the atoms other than hydrogen, where disorder sites are judged.
   void sites(OrderQuality& q) const {
-    const DisorderSites found = disordersites(model_);
-    for (const auto& site : found.sites) {
+    for (const auto& site : sites_.sites) {
       ++q.sites;
       std::vector<int32_t> all;
       std::vector<int32_t> members;
@@ -258,10 +261,10 @@ class Measure {
     return found;
   }
 
-  // The first atom other than hydrogen written of each fragment; -1 for a fragment of hydrogens.
-  std::vector<int32_t> firstheavy() const {
+  // The first atom other than hydrogen written of each of `sets`; -1 for a set of hydrogens.
+  std::vector<int32_t> firstheavy(const std::vector<std::vector<int32_t>>& sets) const {
     std::vector<int32_t> first(model_.atoms.size(), -1);
-    for (const auto& atoms : fragments_) {
+    for (const auto& atoms : sets) {
       const auto found = std::find_if(atoms.begin(), atoms.end(), [&](int32_t a) { return !atom(a).hydrogen; });
       if (found == atoms.end()) continue;
       for (const int32_t a : atoms) first[static_cast<size_t>(a)] = *found;
@@ -273,7 +276,9 @@ class Measure {
   // atom aside: the third fluorine of a CF3, or the ninth of nine methyl alternatives, stands
   // right after its carbon when the others stand between.
   void endatoms(OrderQuality& q) const {
-    const std::vector<int32_t> first = firstheavy();
+    // An end atom may stand first where its bonded set begins (a set that a disorder site
+    // joins to its fragment is walked from a start of its own).
+    const std::vector<int32_t> first = firstheavy(bonded_);
     std::vector<int32_t> endson(model_.atoms.size(), 0);  // by atom: its end atoms met so far
     for (const int32_t a : listed_) {
       if (atom(a).hydrogen) continue;
@@ -375,10 +380,12 @@ class Measure {
   const KeepFile& file_;
   const OrderModel& model_;
   std::vector<uint8_t> held_;
+  const DisorderSites sites_;
   std::vector<int32_t> position_;  // by model atom: its place in the file
   std::vector<int32_t> heavyat_;   // ... among the atoms other than hydrogen, -1 for hydrogens
   std::vector<int32_t> listed_;    // model atoms in the file's order
-  std::vector<std::vector<int32_t>> fragments_;  // bonded sets, each in the file's order
+  std::vector<std::vector<int32_t>> fragments_;  // each in the file's order
+  std::vector<std::vector<int32_t>> bonded_;     // the sets joined by bonds alone, each in the file's order
 };
 
 std::string line(const char* what, int32_t count) { return "  " + std::string(what) + ": " + std::to_string(count) + "\n"; }
