@@ -1,6 +1,7 @@
 // What keep mode tells besides the order, through the built program: the instructions it
 // writes again and why, the remarks that moved and the atom they went with, the atoms of a
-// fragment that a residue takes elsewhere, and a polymer label only where bonds make one.
+// fragment that a residue takes elsewhere, a polymer label only where bonds make one, and
+// alternatives that read like the one an instruction holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +60,22 @@ TEST(KeepTold, TheReportNamesWhatWasWrittenAgainAndWhatMoved) {
   EXPECT_EQ(scratch.get("again.res"), scratch.get("sorted.res"));
   EXPECT_EQ(again.errors.find("written again"), std::string::npos) << again.errors;
   EXPECT_EQ(again.errors.find("moved"), std::string::npos) << again.errors;
+}
+
+// A chain in two alternatives on O1: PART 2 is held in input order by a SAME that names its
+// counterparts C3 C2 C1 in PART 1, so PART 1 is written in that order too, though the walk
+// from O1 would read it C1 C2 C3.
+TEST(KeepTold, AlternativesFollowTheOrderOfTheBlockASameHolds) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "heldsite.res"));
+  const RunResult run = runcommand(scratch, {"-l", "-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "in.res: 7 atoms read\n"
+            "  fragment 1: 7 atoms, sorted from O1\n"
+            "     O1 C3 C2 C1 C3' C2' C1'\n"
+            "  held in input order: line 13 (SAME), 3 atoms\n"
+            "written to out.res\n");
 }
 
 // Two carbon atoms 1.3 A apart in a cell 2.6 A long: as PART 0 they form an endless chain; as

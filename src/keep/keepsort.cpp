@@ -13,6 +13,7 @@
 #include "keep/rangerewrite.hpp"
 #include "keep/ranges.hpp"
 #include "keep/remarks.hpp"
+#include "keep/samepairs.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
 #include "model/groups.hpp"
@@ -71,6 +72,7 @@ struct Resolved {
   std::vector<RangeUse> ranges;
   UnitSplit split;
   Starts starts;
+  std::vector<int32_t> counterparts;  // by file atom: what a SAME names in its place
 };
 
 Resolved resolvenames(const KeepFile& file, const std::vector<std::string>& starts) {
@@ -79,7 +81,19 @@ Resolved resolvenames(const KeepFile& file, const std::vector<std::string>& star
   names.ranges = rangeuses(file, lookup);
   names.split = findunits(file, lookup, names.ranges);
   names.starts = startatoms(file, lookup, starts);
+  names.counterparts = samecounterparts(file, lookup);
   return names;
+}
+
+// By model atom: the model atom a SAME pairs it with; empty when it pairs none.
+std::vector<int32_t> pairedinmodel(const OrderModel& model, const std::vector<int32_t>& counterparts) {
+  if (std::all_of(counterparts.begin(), counterparts.end(), [](int32_t a) { return a < 0; })) return {};
+  std::vector<int32_t> paired(model.atoms.size(), -1);
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    const int32_t other = counterparts[static_cast<size_t>(model.atoms[a].fileatom)];
+    if (other >= 0) paired[a] = model.indexof[static_cast<size_t>(other)];
+  }
+  return paired;
 }
 
 std::vector<int32_t> inmodel(const OrderModel& model, const std::vector<int32_t>& fileatoms) {
@@ -293,7 +307,8 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
   const Walk walk = walkstructure(model, disordersites(model),
-                                  WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model)});
+                                  WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model),
+                                              pairedinmodel(model, names.counterparts)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);

@@ -81,7 +81,7 @@ class FragmentWalk {
  public:
   FragmentWalk(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices,
                const std::vector<int32_t>& parent)
-      : model_(model), sites_(sites), shared_(sharedsites(model)), walker_(model, sites, choices.groups),
+      : model_(model), sites_(sites), shared_(sharedsites(model)), walker_(model, sites, choices.groups, choices.counterparts),
         fragments_(orderfragments(model, sites)) {
     walker_.setfragments(fragments_);
     for (int32_t named : choices.starts) {

@@ -109,6 +109,14 @@ class Measure {
     // The fragments as the sort writes them and reports them, each in the file's order.
     fragments_ = orderfragments(model_, sites_);
     for (auto& atoms : fragments_) std::sort(atoms.begin(), atoms.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    heldsite_.assign(model_.atoms.size(), 0);
+    for (const auto& site : sites_.sites) {
+      bool anyheld = false;
+      for (const auto& block : site) anyheld = anyheld || std::any_of(block.begin(), block.end(), [&](int32_t a) { return this->held(a); });
+      for (const auto& block : site) {
+        for (const int32_t a : block) heldsite_[static_cast<size_t>(a)] = anyheld ? 1 : 0;
+      }
+    }
     JoinedSets joined(model_.atoms.size());
     for (int32_t a = 0; a < model_.bonds.size(); ++a) {
       for (const int32_t b : model_.bonds.partners(a)) joined.join(a, b);
@@ -136,9 +144,11 @@ class Measure {
   const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
   int32_t at(int32_t a) const { return position_[static_cast<size_t>(a)]; }
   bool held(int32_t a) const { return held_[static_cast<size_t>(a)] == 1; }
+  // In a disorder site one of whose blocks an instruction holds: the others follow its order.
+  bool heldsite(int32_t a) const { return heldsite_[static_cast<size_t>(a)] != 0; }
   bool tied(int32_t a) const { return held_[static_cast<size_t>(a)] != 0; }
   bool anyheld(const std::vector<int32_t>& atoms) const {
-    return std::any_of(atoms.begin(), atoms.end(), [&](int32_t a) { return held(a); });
+    return std::any_of(atoms.begin(), atoms.end(), [&](int32_t a) { return this->held(a); });
   }
   // A fault of an item that holds held atoms is counted apart.
   void fault(bool isheld, int32_t& count, int32_t& heldcount) const { ++(isheld ? heldcount : count); }
@@ -289,7 +299,7 @@ class Measure {
       const int32_t after = heavyat_[static_cast<size_t>(a)] - heavyat_[static_cast<size_t>(on)];
       const int32_t between = after > 0 ? endson[static_cast<size_t>(on)]++ : 0;
       const bool before = after < 0 && first[static_cast<size_t>(a)] != a;
-      if (before || after - between > kEndAtomReach) fault(held(a) || held(on), q.endsastray, q.endsheld);
+      if (before || after - between > kEndAtomReach) fault(held(a) || held(on) || heldsite(a), q.endsastray, q.endsheld);
     }
   }
 
@@ -385,6 +395,7 @@ class Measure {
   std::vector<int32_t> heavyat_;   // ... among the atoms other than hydrogen, -1 for hydrogens
   std::vector<int32_t> listed_;    // model atoms in the file's order
   std::vector<std::vector<int32_t>> fragments_;  // each in the file's order
+  std::vector<uint8_t> heldsite_;               // by atom: see heldsite()
   std::vector<std::vector<int32_t>> bonded_;     // the sets joined by bonds alone, each in the file's order
 };
 
