@@ -54,17 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"a range still standing from A to B keeps its text", "RIGU C2 > C3", {"C1", "C2", "C3", "C4", "C5"}, ""},
         RewriteCase{"a set keeps its text while its atoms stand together between A and B", "DELU C1 > C4",
                     {"C1", "C3", "C2", "C4", "C5"}, ""},
-        RewriteCase{"a set whose last atom no longer ends it is written again", "DELU C1 > C3",
-                    {"C1", "C3", "C2", "C4", "C5"}, "DELU C1 > C2\n"},
-        RewriteCase{"a set becomes the shortest list over the new order", "DELU C1 > C4", kMixed, "DELU C4 > C2\n"},
+        RewriteCase{"a set whose last atom no longer ends it is written again, as names where they do not read in sequence",
+                    "DELU C1 > C3", {"C1", "C3", "C2", "C4", "C5"}, "DELU C1 C3 C2\n"},
+        RewriteCase{"a set becomes the shortest list over the new order", "DELU C1 > C4", {"C4", "C5", "C1", "C2", "C3"},
+                    "DELU C4 C1 > C3\n"},
+        RewriteCase{"a run whose names do not read in sequence is named one by one", "DELU C1 > C4", kMixed,
+                    "DELU C4 C3 C1 C2\n"},
         RewriteCase{"atoms apart are named one by one", "SIMU 0.01 C1 > C3", {"C1", "C4", "C2", "C5", "C3"},
                     "SIMU 0.01 C1 C2 C3\n"},
         RewriteCase{"where the order counts, the names follow the input order", "SADI C1 > C3 C4 C5", kMixed,
                     "SADI C1 C2 C3 C4 C5\n"},
         RewriteCase{"B < A lists the atoms backwards", "DFIX 1.5 C3 < C1", kMixed, "DFIX 1.5 C3 C2 C1\n"},
-        RewriteCase{"a comment stays at the end", "RIGU C1 > C4 ! the ring", kMixed, "RIGU C4 > C2 ! the ring\n"},
+        RewriteCase{"a comment stays at the end", "RIGU C1 > C4 ! the ring", kMixed, "RIGU C4 C3 C1 C2 ! the ring\n"},
         RewriteCase{"only the ranges change; names, numbers and the keyword's case stay", "flat 0.1 C5 C1 > C2",
                     {"C2", "C3", "C1", "C4", "C5"}, "flat 0.1 C5 C2 C1\n"}));
+
+// The range a reader would misread: F1B > F4B over F1B F2B F3B F5B F6B F4B.
+TEST(RangeRewrite, ARangeIsWrittenOnlyWhereItsNamesReadInSequence) {
+  const std::string text = kHead + "SFAC F\nRIGU C18 C21 F1B > F6B\n" + atom("C18") + atom("C21") + atom("F1B", 3) +
+                           atom("F2B", 3) + atom("F3B", 3) + atom("F4B", 3) + atom("F5B", 3) + atom("F6B", 3) + "HKLF 4\n";
+  const std::vector<std::string> written{"C18", "F1B", "F2B", "F3B", "F5B", "F6B", "F4B", "C21"};
+  EXPECT_EQ(rewritten(text, written), "RIGU C18 C21 F1B F2B F3B F5B F6B F4B\n");
+  const std::vector<std::string> insequence{"C18", "F1B", "F2B", "F3B", "F4B", "F5B", "F6B", "C21"};
+  EXPECT_EQ(rewritten(text, insequence), "") << "the range still holds its atoms from F1B to F6B";
+  const std::vector<std::string> apart{"F1B", "F2B", "F3B", "F4B", "C18", "F5B", "F6B", "C21"};
+  EXPECT_EQ(rewritten(text, apart), "RIGU C18 C21 F1B > F4B F5B F6B\n") << "runs in sequence stay ranges";
+}
 
 TEST(RangeRewrite, SameListsOnlyAtomsOtherThanHydrogen) {
   const std::string text = kHead + "SAME C1 > C3\n" + atom("C9") + atom("C8") + atom("C7") + atom("C1") +

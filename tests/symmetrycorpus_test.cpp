@@ -1,12 +1,14 @@
 // On every sample file, the fragments through symmetry agree with an independent calculation:
 // gemmi's Python module reads the file's CELL, LATT and SYMM lines itself and tries every pair
 // of atoms under every operation and lattice translation in reach; and again with the atoms
-// listed at other images of themselves, which must not change the fragments. Files that either
-// side cannot read are reported as skipped, with the reason.
+// listed at other images of themselves, which must not change the fragments. A fragment the
+// sort labels a polymer is one whose bonded atoms the calculation finds running on through the
+// crystal. Files that either side cannot read are reported as skipped, with the reason.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "keep/keepsort.hpp"
 #include "model/inputerror.hpp"
 #include "support/corpus.hpp"
 #include "support/runprogram.hpp"
@@ -76,6 +79,7 @@ std::string fragmentlines(const SymmetryFragments& fragments) {
 struct Calculated {
   int status = -1;  // 0 found, 3 the file cannot be read there
   std::string fragments;
+  std::string polymers;  // "polymer a" for each fragment that runs on, by its first atom
   std::string near;  // pairs whose verdict rounding may change, for the message
 };
 
@@ -89,7 +93,9 @@ Calculated independently(const fs::path& file, const SymmetryStructure& s) {
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::istringstream lines(scratch.get("found"));
   for (std::string line; std::getline(lines, line);) {
-    (line.rfind("fragment", 0) == 0 ? out.fragments : out.near) += line + "\n";
+    const bool fragment = line.rfind("fragment", 0) == 0;
+    const bool polymer = line.rfind("polymer", 0) == 0;
+    (fragment ? out.fragments : polymer ? out.polymers : out.near) += line + "\n";
   }
   return out;
 }
@@ -116,6 +122,54 @@ TEST_P(SymmetryCorpus, FragmentsAgreeWithGemmisNeighboursHoweverTheAtomsAreListe
   ASSERT_EQ(otherwise.status, 0) << otherwise.near;
   EXPECT_EQ(fragmentlines(findfragments(other.bonds())), otherwise.fragments) << "listed otherwise:\n" << otherwise.near;
   EXPECT_EQ(otherwise.fragments, ours) << "listed otherwise, pairs at their limit:\n" << otherwise.near;
+}
+
+// By atom: whether the independent calculation finds its bonded set running on through the
+// crystal.
+std::vector<uint8_t> runningon(const Calculated& calculated, size_t atoms) {
+  std::vector<int32_t> firstof(atoms, -1);
+  std::istringstream fragments(calculated.fragments);
+  for (std::string line; std::getline(fragments, line);) {
+    std::istringstream words(line.substr(std::string("fragment").size()));
+    std::vector<int32_t> members;
+    for (int32_t a; words >> a;) members.push_back(a);
+    for (const int32_t a : members) firstof[static_cast<size_t>(a)] = members.front();
+  }
+  std::vector<uint8_t> polymer(atoms, 0);
+  std::istringstream polymers(calculated.polymers);
+  for (std::string word; polymers >> word;) {
+    int32_t first = -1;
+    polymers >> first;
+    for (size_t a = 0; a < atoms; ++a) polymer[a] = polymer[a] != 0 || firstof[a] == first ? 1 : 0;
+  }
+  return polymer;
+}
+
+TEST_P(SymmetryCorpus, APolymerLabelMeansABondToACopyOfTheFragmentItself) {
+  const std::string name = GetParam();
+  if (name == kNoSamples) GTEST_SKIP() << missingsample(samplefolder());
+  const fs::path file = samplefolder() / name;
+  std::optional<SymmetryStructure> s;
+  KeepResult sorted;
+  try {
+    s = symmetrystructure(readfile(file));
+    sorted = keepsort(*s->text);
+  } catch (const InputError& error) {
+    GTEST_SKIP() << name << " is not sorted: " << error.what();
+  }
+  const Calculated calculated = independently(file, *s);
+  if (calculated.status == 3) GTEST_SKIP() << "the independent calculation cannot read " << name << ": " << calculated.near;
+  ASSERT_EQ(calculated.status, 0) << calculated.near;
+  // The atoms described are those of the calculation, in the same order (the file's, Q-peaks aside).
+  ASSERT_EQ(sorted.structure.atoms.size(), s->sorted.size());
+  const std::vector<uint8_t> polymer = runningon(calculated, s->sorted.size());
+  for (size_t f = 0; f < sorted.structure.fragments.size(); ++f) {
+    const StructureFragment& fragment = sorted.structure.fragments[f];
+    const bool runs = std::any_of(fragment.atoms.begin(), fragment.atoms.end(),
+                                  [&](int32_t a) { return polymer[static_cast<size_t>(a)] != 0; });
+    EXPECT_EQ(fragment.polymer, runs) << name << ": fragment " << f + 1 << " from "
+                                      << sorted.structure.atoms[static_cast<size_t>(fragment.start)].label;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SymmetryCorpus, testing::ValuesIn(samplefiles()),

@@ -23,6 +23,9 @@ Json fragments(const SortedStructure& structure) {
     item["atoms"] = labels(structure, fragment.atoms);
     item["start"] = structure.atoms[static_cast<size_t>(fragment.start)].label;
     item["polymer"] = fragment.polymer;
+    Json apart = Json::array();
+    for (const ApartAtoms& atoms : fragment.apart) apart.push_back(Json{{"residue", atoms.residue}, {"atoms", labels(structure, atoms.atoms)}});
+    item["apart"] = std::move(apart);
     list.push_back(std::move(item));
   }
   return list;
@@ -49,6 +52,25 @@ Json warnings(const std::vector<Warning>& list) {
   return words;
 }
 
+Json rewritten(const SortedStructure& structure) {
+  Json list = Json::array();
+  for (const RewrittenRecord& record : structure.rewritten) {
+    Json ranges = Json::array();
+    for (const auto& range : record.ranges) ranges.push_back(Json{{"range", range.text}, {"together", range.together}});
+    list.push_back(Json{{"line", record.line}, {"instruction", record.what}, {"ranges", std::move(ranges)}, {"written", record.written}});
+  }
+  return list;
+}
+
+Json moved(const SortedStructure& structure) {
+  Json list = Json::array();
+  for (const MovedLine& line : structure.moved) {
+    list.push_back(Json{{"line", line.line}, {"kind", line.rem ? "REM" : "comment"},
+                        {"with", structure.atoms[static_cast<size_t>(line.with)].label}});
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string jsonreport(const std::string& input, const std::string& outcome, const SortedFile& sorted) {
@@ -59,6 +81,8 @@ std::string jsonreport(const std::string& input, const std::string& outcome, con
   report["qpeaks"] = sorted.qpeaks;
   report["fragments"] = fragments(sorted.structure);
   report["held"] = held(sorted.structure);
+  report["rewritten"] = rewritten(sorted.structure);
+  report["moved"] = moved(sorted.structure);
   report["warnings"] = warnings(sorted.warnings);
   return report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }

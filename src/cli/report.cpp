@@ -80,15 +80,61 @@ std::string heldunits(const SortedStructure& structure) {
   return text;
 }
 
+// ", 6 of them written with residue 3": a residue is written whole, so atoms of this fragment
+// that belong to a residue reached first from another fragment stand there.
+std::string apartnote(const StructureFragment& fragment) {
+  std::string text;
+  for (const ApartAtoms& apart : fragment.apart) {
+    text += ", " + std::to_string(apart.atoms.size()) + (text.empty() ? " of them" : "") + " written " +
+            (apart.residue != 0 ? "with residue " + std::to_string(apart.residue) : std::string("apart"));
+  }
+  return text;
+}
+
+// "F1B > F4B: its atoms no longer stand together", one clause a range.
+std::string rewrittenline(const RewrittenRecord& record) {
+  std::string text = "  written again: line " + std::to_string(record.line) + " (" + record.what + ")";
+  for (size_t r = 0; r < record.ranges.size(); ++r) {
+    const RewrittenRecord::Range& range = record.ranges[r];
+    text += (r == 0 ? ", " : "; ") + range.text + ": its atoms " +
+            (range.together ? "now stand in another order" : "no longer stand together");
+  }
+  return text + "\n";
+}
+
+// Remarks in a row that went with one atom are told on one line.
+std::string movedlines(const SortedStructure& structure) {
+  std::string text;
+  const auto& moved = structure.moved;
+  for (size_t i = 0; i < moved.size();) {
+    size_t j = i + 1;
+    bool rem = moved[i].rem, comment = !moved[i].rem;
+    while (j < moved.size() && moved[j].line == moved[j - 1].line + 1 && moved[j].with == moved[i].with) {
+      rem = rem || moved[j].rem;
+      comment = comment || !moved[j].rem;
+      ++j;
+    }
+    const std::string kind = rem && comment ? "REM and comment" : rem ? "REM" : "comment";
+    const std::string lines = j - i == 1 ? "line " + std::to_string(moved[i].line)
+                                         : "lines " + std::to_string(moved[i].line) + " to " + std::to_string(moved[j - 1].line);
+    text += "  moved with " + structure.atoms[static_cast<size_t>(moved[i].with)].label + ": " + lines + " (" + kind + ")\n";
+    i = j;
+  }
+  return text;
+}
+
 std::string keptfragments(const SortedStructure& structure, bool list) {
   std::string text;
   for (size_t f = 0; f < structure.fragments.size(); ++f) {
     const StructureFragment& fragment = structure.fragments[f];
     text += "  fragment " + std::to_string(f + 1) + ": " + fragmentsize(structure, fragment) + ", sorted from " +
-            structure.atoms[static_cast<size_t>(fragment.start)].label + (fragment.polymer ? ", polymer\n" : "\n");
+            structure.atoms[static_cast<size_t>(fragment.start)].label + (fragment.polymer ? ", polymer" : "") +
+            apartnote(fragment) + "\n";
     if (list) text += labels(structure, fragment.atoms);
   }
-  return text + heldunits(structure);
+  text += heldunits(structure);
+  for (const RewrittenRecord& record : structure.rewritten) text += rewrittenline(record);
+  return text + movedlines(structure);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "keep/keepsort.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "keep/atomlookup.hpp"
 #include "order/disorder.hpp"
@@ -12,6 +13,8 @@
 #include "keep/rangerewrite.hpp"
 #include "keep/startfates.hpp"
 #include "keep/ranges.hpp"
+#include "keep/remarks.hpp"
+#include "keep/samepairs.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
 #include "model/groups.hpp"
@@ -85,6 +88,7 @@ struct Resolved {
   std::vector<RangeUse> ranges;
   UnitSplit split;
   Starts starts;
+  std::vector<int32_t> counterparts;  // by file atom: what a SAME names in its place
 };
 
 Resolved resolvenames(const KeepFile& file, const std::vector<std::string>& starts) {
@@ -93,7 +97,19 @@ Resolved resolvenames(const KeepFile& file, const std::vector<std::string>& star
   names.ranges = rangeuses(file, lookup);
   names.split = findunits(file, lookup, names.ranges);
   names.starts = startatoms(file, lookup, starts);
+  names.counterparts = samecounterparts(file, lookup);
   return names;
+}
+
+// By model atom: the model atom a SAME pairs it with; empty when it pairs none.
+std::vector<int32_t> pairedinmodel(const OrderModel& model, const std::vector<int32_t>& counterparts) {
+  if (std::all_of(counterparts.begin(), counterparts.end(), [](int32_t a) { return a < 0; })) return {};
+  std::vector<int32_t> paired(model.atoms.size(), -1);
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    const int32_t other = counterparts[static_cast<size_t>(model.atoms[a].fileatom)];
+    if (other >= 0) paired[a] = model.indexof[static_cast<size_t>(other)];
+  }
+  return paired;
 }
 
 std::vector<int32_t> inmodel(const OrderModel& model, const std::vector<int32_t>& fileatoms) {
@@ -174,6 +190,22 @@ class Description {
     }
   }
 
+  // What was written besides the atoms in their new order: instructions written again, and
+  // remarks that now stand by other lines than before.
+  void told(const std::vector<RewriteNote>& notes, const Rewrites& rewrites, const UnitSplit& split,
+            const std::vector<int32_t>& order) {
+    for (const RewriteNote& note : notes) {
+      RewrittenRecord record{note.line + 1, heldwhat(file_, note.line), {}, rewrites.at(note.line)};
+      for (const auto& range : note.ranges) record.ranges.push_back({range.text, range.together});
+      structure_.rewritten.push_back(std::move(record));
+    }
+    for (const MovedRemark& remark : movedremarks(file_, split, order, placeremarks(file_, split, order))) {
+      const int32_t line = remark.line;
+      const bool rem = file_.lines[static_cast<size_t>(line)].kind == LineKind::instruction;
+      structure_.moved.push_back({line + 1, rem, firstatom(split.units[static_cast<size_t>(remark.unit)])});
+    }
+  }
+
   SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split) {
     std::vector<int32_t> position(file_.atoms.size(), 0);
     for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
@@ -193,13 +225,14 @@ class Description {
       StructureFragment& fragment = fragments[f];
       if (fragment.atoms.empty()) continue;  // every atom the walk places is written
       const WalkedFragment& walked = walk.fragments[f];
-      fragment.start = fragment.atoms.front();  // the report names the atom written first
+      fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.atoms.front())].fileatom)];
       fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
                                      [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
+      fragment.apart = apartatoms(fragment, position);
       structure_.fragments.push_back(std::move(fragment));
     }
     std::stable_sort(structure_.fragments.begin(), structure_.fragments.end(), [&](const auto& x, const auto& y) {
-      return position[static_cast<size_t>(fileatomof(x.atoms.front()))] < position[static_cast<size_t>(fileatomof(y.atoms.front()))];
+      return position[static_cast<size_t>(fileatomof(x.start))] < position[static_cast<size_t>(fileatomof(y.start))];
     });
     held(split, written);
     return std::move(structure_);
@@ -207,6 +240,31 @@ class Description {
 
  private:
   int32_t fileatomof(int32_t index) const { return fileof_[static_cast<size_t>(index)]; }
+
+  // The atoms written outside the stretch that holds the fragment's start atom, by residue.
+  std::vector<ApartAtoms> apartatoms(const StructureFragment& fragment, const std::vector<int32_t>& position) const {
+    const auto at = [&](int32_t index) { return position[static_cast<size_t>(fileatomof(index))]; };
+    const auto start = static_cast<size_t>(std::find(fragment.atoms.begin(), fragment.atoms.end(), fragment.start) - fragment.atoms.begin());
+    size_t first = start, last = start;
+    while (first > 0 && at(fragment.atoms[first - 1]) + 1 == at(fragment.atoms[first])) --first;
+    while (last + 1 < fragment.atoms.size() && at(fragment.atoms[last]) + 1 == at(fragment.atoms[last + 1])) ++last;
+    std::map<int32_t, std::vector<int32_t>> byresidue;
+    for (size_t i = 0; i < fragment.atoms.size(); ++i) {
+      if (i < first || i > last) byresidue[structure_.atoms[static_cast<size_t>(fragment.atoms[i])].residue].push_back(fragment.atoms[i]);
+    }
+    std::vector<ApartAtoms> apart;
+    for (auto& [residue, atoms] : byresidue) apart.push_back({residue, std::move(atoms)});
+    return apart;
+  }
+
+  // The first atom of the unit, not a Q-peak.
+  int32_t firstatom(const Unit& unit) const {
+    for (int32_t line = unit.first; line <= unit.last; ++line) {
+      const int32_t a = file_.atomat[static_cast<size_t>(line)];
+      if (a >= 0 && !file_.atoms[static_cast<size_t>(a)].qpeak) return index_[static_cast<size_t>(a)];
+    }
+    return -1;
+  }
 
   StructureAtom atomof(int32_t a) const {
     const KeepAtom& atom = file_.atoms[static_cast<size_t>(a)];
@@ -265,13 +323,20 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
   const Walk walk = walkstructure(model, disordersites(model),
-                                  WalkChoices{inmodel(model, starts.fileatoms()), choices.inputorder, heldgroups(file, split, model)});
+                                  WalkChoices{inmodel(model, starts.fileatoms()), choices.inputorder, heldgroups(file, split, model),
+                                              pairedinmodel(model, names.counterparts)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
-  result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));
-  if (choices.describe) result.structure = Description(file, model).take(walk, written, split);
+  std::vector<RewriteNote> notes;
+  const Rewrites rewrites = rewriteranges(file, ranges, written, &notes);
+  result.text = writekeep(file, split, order, rewrites);
+  if (choices.describe) {
+    Description description(file, model);
+    description.told(notes, rewrites, split, order);
+    result.structure = description.take(walk, written, split);
+  }
   result.atoms = static_cast<int32_t>(model.atoms.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());
   result.warnings = split.warnings;

@@ -2,26 +2,15 @@
 // context lines between units.
 #include "keep/keepwriter.hpp"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "keep/context.hpp"
 #include "keep/linewriter.hpp"
+#include "keep/remarks.hpp"
 
 namespace {
-
-bool iscomment(const KeepFile& file, int32_t line) {
-  const KeepLine& l = file.lines[static_cast<size_t>(line)];
-  return l.kind == LineKind::comment || (l.kind == LineKind::instruction && file.keyword(line) == "REM ");
-}
-
-// The first line from `first` to `last` that is neither a comment nor a context line;
-// last + 1 when there is none.
-int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
-  for (int32_t line = first; line <= last; ++line) {
-    if (!iscomment(file, line) && !iscontextline(file, line)) return line;
-  }
-  return last + 1;
-}
 
 // One line, or a whole record written again; returns the last line it stands for.
 int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites, KeptText& out) {
@@ -37,9 +26,9 @@ int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites,
 // Lines first..last, without the context lines in front of `real`, which the restored
 // context replaces.
 void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Rewrites& rewrites,
-                   KeptText& out) {
+                   const std::vector<uint8_t>& elsewhere, KeptText& out) {
   for (int32_t line = first; line <= last; ++line) {
-    if (line < real && iscontextline(file, line)) continue;
+    if ((line < real && iscontextline(file, line)) || elsewhere[static_cast<size_t>(line)] != 0) continue;
     line = appendkept(file, line, rewrites, out);
   }
 }
@@ -87,23 +76,35 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, rewrites, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
+  const RemarkPlaces remarks = placeremarks(file, split, order);
   for (size_t i = 0; i < order.size(); ++i) {
     prefetchunits(file, split, order, i);
-    const Unit& unit = split.units[static_cast<size_t>(order[i])];
+    const auto u = static_cast<size_t>(order[i]);
+    const Unit& unit = split.units[u];
     const int32_t real = firstreal(file, unit.first, unit.last);
     appendemptyresidues(file, unit.first, real, written, out);
     written.restore(contextat(file, real), out);
-    appendstretch(file, unit.first, unit.last, real, rewrites, out);
+    for (const int32_t line : remarks.before[u]) appendline(file, line, out);
+    appendstretch(file, unit.first, unit.last, real, rewrites, remarks.elsewhere, out);
     written.follow(contextafter(file, unit.last));
+    if (remarks.after[u].empty()) continue;
+    // What it closes ends here: an AFIX group left open is closed before the remark.
+    written.closeafix(file.lines[static_cast<size_t>(remarks.after[u].front())].afix, out);
+    for (const int32_t line : remarks.after[u]) appendline(file, line, out);
   }
 
   const int32_t endlast = file.listend - 1;
   const int32_t real = firstreal(file, split.endpart, endlast);
   const ContextSetters atend = contextat(file, real);
   written.closeafix(atend.afix, out);
-  appendemptyresidues(file, split.endpart, real, written, out);
+  // Remarks up to the last that says "end" close what stands before them: they stay there.
+  const int32_t lead = lastclosing(file, split.endpart, real) + 1;
+  for (int32_t line = split.endpart; line < lead; ++line) {
+    if (isremark(file, line)) appendline(file, line, out);
+  }
+  appendemptyresidues(file, std::max(lead, split.endpart), real, written, out);
   written.restore(atend, out, false);
-  appendstretch(file, split.endpart, endlast, real, rewrites, out);
+  appendstretch(file, std::max(lead, split.endpart), endlast, real, rewrites, remarks.elsewhere, out);
 
   for (int32_t line = file.listend; line < static_cast<int32_t>(file.lines.size()); ++line) {
     appendline(file, line, out);

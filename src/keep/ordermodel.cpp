@@ -189,16 +189,37 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model, bool withlengths) 
   }
 }
 
+// Whether each atom's fragment runs on through the crystal by bonds alone. A set of atoms
+// within reach that is finite holds only finite fragments; a set that runs on may do so only
+// through atoms of different parts (alternatives that stand close to a copy of each other),
+// so then the fragments are found again without those pairs.
+std::vector<uint8_t> polymeratoms(const SymmetryBonds& near, const SymmetryFragments& sets, const OrderModel& model) {
+  std::vector<uint8_t> polymer(model.atoms.size());
+  bool disordered = false;  // a set that runs on holds an atom of a part other than 0
+  for (size_t a = 0; a < polymer.size(); ++a) {
+    polymer[a] = sets.polymer[static_cast<size_t>(sets.fragmentof[a])];
+    disordered = disordered || (polymer[a] != 0 && model.atoms[a].part != 0);
+  }
+  if (!disordered) return polymer;
+  const SymmetryFragments bonded = findfragments(near.keeping([&](int32_t a, const SymmetryBond& bond) {
+    return !apart(model.atoms[static_cast<size_t>(a)].part, model.atoms[static_cast<size_t>(bond.partner)].part,
+                  bond.transform != 0);
+  }));
+  for (size_t a = 0; a < polymer.size(); ++a) polymer[a] = bonded.polymer[static_cast<size_t>(bonded.fragmentof[a])];
+  return polymer;
+}
+
 // Each set of atoms within reach of each other, put together from its lowest atom: the walk
 // that finds the sets places every atom as assemble() does.
 void assemblepositions(const SymmetryBonds& near, OrderModel& model) {
   const SymmetryFragments sets = findfragments(near);
+  const std::vector<uint8_t> polymer = polymeratoms(near, sets, model);
   for (size_t a = 0; a < model.atoms.size(); ++a) {
     OrderAtom& atom = model.atoms[a];
     const Placement& placement = sets.placement[a];
     const auto self = static_cast<int32_t>(a);
     atom.position = placement.identity() ? near.listed(self) : imagecartesian(near.amat(), placement, near.fractional(self));
-    atom.polymer = sets.polymer[static_cast<size_t>(sets.fragmentof[a])] != 0;
+    atom.polymer = polymer[a] != 0;
   }
 }
 

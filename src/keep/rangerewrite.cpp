@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <compare>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +22,27 @@ bool setlike(const KeepFile& file, int32_t line) {
   return std::find(kSetLike.begin(), kSetLike.end(), file.keyword(line)) != kSetLike.end();
 }
 
+// A name as a reader counts it: "C12A" is ("C", 12, "A").
+struct NameKey {
+  std::string letters;
+  uint64_t number = 0;
+  bool numbered = false;
+  std::string rest;
+  auto operator<=>(const NameKey&) const = default;
+};
+
+NameKey namekey(std::string_view name) {
+  NameKey key;
+  size_t i = 0;
+  while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])) != 0) key.letters += name[i++];
+  for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && key.number < (uint64_t{1} << 56); ++i) {
+    key.number = key.number * 10 + static_cast<uint64_t>(name[i] - '0');
+    key.numbered = true;
+  }
+  key.rest = name.substr(i);
+  return key;
+}
+
 class Rewriter {
  public:
   Rewriter(const KeepFile& file, std::span<const int32_t> written)
@@ -27,13 +50,26 @@ class Rewriter {
     for (size_t p = 0; p < written.size(); ++p) position_[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
   }
 
+  struct Replacement {
+    std::vector<std::string> names;
+    bool together = true;  // the atoms stand one after the other in every residue
+  };
+
   // Nothing when the range's text still names the same atoms; else the names that replace it.
-  std::optional<std::vector<std::string>> replacement(const RangeUse& use) const {
+  std::optional<Replacement> replacement(const RangeUse& use) const {
     if (!use.sameeverywhere) return std::nullopt;
     const bool set = setlike(file_, use.line);
-    bool holds = true;
-    for (const auto& atoms : use.atoms) holds = holds && stillholds(atoms, use.range.backwards, set);
+    bool holds = true, together = true;
+    for (const auto& atoms : use.atoms) {
+      holds = holds && stillholds(atoms, use.range.backwards, set);
+      together = together && consecutive(atoms);
+    }
     if (holds) return std::nullopt;
+    return Replacement{names(use, set), together};
+  }
+
+ private:
+  std::vector<std::string> names(const RangeUse& use, bool set) const {
     const bool several = use.residues.size() > 1;
     const int32_t working = use.residues.front();
     const std::vector<int32_t>& atoms = use.atoms.front();
@@ -45,7 +81,13 @@ class Rewriter {
     return names;
   }
 
- private:
+  // The atoms stand one after the other, in whatever order.
+  bool consecutive(const std::vector<int32_t>& atoms) const {
+    if (atoms.empty()) return true;
+    const auto [low, high] = std::minmax_element(atoms.begin(), atoms.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    return at(*high) - at(*low) + 1 == static_cast<int32_t>(atoms.size());
+  }
+
   int32_t at(int32_t atom) const { return position_[static_cast<size_t>(atom)]; }
   const KeepAtom& atom(int32_t a) const { return file_.atoms[static_cast<size_t>(a)]; }
   std::string name(int32_t a) const { return atom(a).name; }
@@ -93,7 +135,7 @@ class Rewriter {
         length += names.back().size() + (k > i ? 1 : 0);
       }
       const std::string from = names.front(), to = names.back();
-      if (j - i >= 3 && from.size() + to.size() + 3 < length) {
+      if (j - i >= 3 && from.size() + to.size() + 3 < length && insequence(ordered, i, j)) {
         tokens.insert(tokens.end(), {from, ">", to});
       } else {
         tokens.insert(tokens.end(), names.begin(), names.end());
@@ -101,6 +143,19 @@ class Rewriter {
       i = j;
     }
     return tokens;
+  }
+
+  // The atoms other than hydrogen of ordered[i..j) have names that ascend as a reader counts
+  // them: letters first, then the number read as a number, then what follows it.
+  bool insequence(const std::vector<int32_t>& ordered, size_t i, size_t j) const {
+    std::optional<NameKey> previous;
+    for (size_t k = i; k < j; ++k) {
+      if (atom(ordered[k]).hydrogen) continue;
+      const NameKey key = namekey(atom(ordered[k]).key);
+      if (previous && !(*previous < key)) return false;
+      previous = key;
+    }
+    return true;
   }
 
   const KeepFile& file_;
@@ -139,17 +194,29 @@ std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, cons
   return lines;
 }
 
-Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written) {
+Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written,
+                       std::vector<RewriteNote>* notes) {
   const Rewriter rewriter(file, written);
   Rewrites rewrites;
   for (size_t u = 0; u < uses.size();) {
     const int32_t line = uses[u].line;
     std::map<size_t, std::vector<std::string>> byfield;  // by the ">" or "<" field
+    std::map<size_t, bool> together;
     for (; u < uses.size() && uses[u].line == line; ++u) {
-      if (auto names = rewriter.replacement(uses[u])) byfield[uses[u].range.field] = std::move(*names);
+      auto made = rewriter.replacement(uses[u]);
+      if (!made) continue;
+      byfield[uses[u].range.field] = std::move(made->names);
+      together[uses[u].range.field] = together.try_emplace(uses[u].range.field, true).first->second && made->together;
     }
     if (byfield.empty()) continue;
     const auto fields = recordfields(file, line);
+    if (notes != nullptr) {
+      RewriteNote note{line, {}};
+      for (const auto& [field, stays] : together) {
+        note.ranges.push_back({std::string(fields[field - 1]) + " " + std::string(fields[field]) + " " + std::string(fields[field + 1]), stays});
+      }
+      notes->push_back(std::move(note));
+    }
     std::vector<std::string> tokens;
     for (size_t f = 0; f < fields.size(); ++f) {
       const auto found = byfield.find(f + 1);

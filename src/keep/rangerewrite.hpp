@@ -13,12 +13,25 @@
 // By an instruction's first line: the lines (without line ends) that replace its record.
 using Rewrites = std::map<int32_t, std::vector<std::string>>;
 
+// Why an instruction was written again: each range it held that no longer named its atoms.
+struct RewriteNote {
+  int32_t line = 0;  // the instruction's first line, from 0
+  struct Range {
+    std::string text;      // as the input wrote it, "C1 > C6"
+    bool together = true;  // its atoms still stand one after the other, in another order
+  };
+  std::vector<Range> ranges;
+};
+
 // `written`: the atoms that are not Q-peaks (indices into file.atoms) in the order written.
 // A range whose atoms stand there from its first to its last one keeps its text; otherwise
 // it becomes the shortest list of names and ranges over the new order where its atoms form
 // a set (SIMU, DELU, RIGU, ISOR, FLAT, CHIV, EADP, EXYZ, HFIX, ANIS), else the names in the
-// order the range lists them. Ranges that a class resolves to different names keep their text.
-Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written);
+// order the range lists them. A run of atoms is written as a range only where its names read
+// in sequence (C1 C2 C3, not F1 F2 F3 F5 F6 F4), so that the range says what it holds. Ranges that a class resolves to different names keep their text.
+// `notes`, when given, gets why each record was written again, in the order of the lines.
+Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written,
+                       std::vector<RewriteNote>* notes = nullptr);
 
 // A record's tokens on lines of at most 80 characters, continued with " =", and its comment
 // (from "!") at the end.

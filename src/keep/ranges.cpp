@@ -77,7 +77,10 @@ std::vector<RangeUse> rangeuses(const KeepFile& file, const AtomLookup& lookup) 
     if (ranges.empty()) continue;
     const int32_t inforce = file.valueof(file.lines[static_cast<size_t>(line)].resi);
     std::vector<int32_t> residues = lookup.residues(fields.front(), inforce);
-    std::erase_if(residues, [&](int32_t r) { return !inhabited.contains(r); });
+    // Of several residues (a class, or all), those without atoms have nothing to resolve; a
+    // single one is the place names are read from, even when it holds no atom itself
+    // (C3_2 > C1_2 where residue 0 holds none).
+    if (residues.size() > 1) std::erase_if(residues, [&](int32_t r) { return !inhabited.contains(r); });
     for (const NameRange& range : ranges) {
       RangeUse use{line, range, {}, {}, true};
       for (const int32_t r : residues) {

@@ -22,10 +22,19 @@ struct StructureBond {
                          // another copy of a polymer's fragment
 };
 
+// Atoms of a fragment written away from the rest of it, with the residue they belong to
+// (a residue is written whole where it is first reached, even when its atoms lie in several
+// fragments).
+struct ApartAtoms {
+  int32_t residue = 0;
+  std::vector<int32_t> atoms;  // in written order
+};
+
 struct StructureFragment {
   std::vector<int32_t> atoms;  // in written order
   int32_t start = -1;          // the atom the walk began at
   bool polymer = false;        // bonded to another copy of itself through symmetry
+  std::vector<ApartAtoms> apart;  // by residue, ascending: atoms not written with the start atom's stretch
 };
 
 // A stretch of atoms that moves whole because an instruction holds them in a fixed order.
@@ -35,9 +44,30 @@ struct HeldUnit {
   std::vector<int32_t> atoms;   // in written order
 };
 
+// An instruction written again because a range of it no longer named its atoms in a row.
+struct RewrittenRecord {
+  int32_t line = 0;                 // its first line, from 1
+  std::string what;                 // its keyword as written, upper-cased ("RIGU", "SADI_CCF3")
+  struct Range {
+    std::string text;               // as the input wrote it ("C1 > C6")
+    bool together = true;           // its atoms still stand one after the other, in another order
+  };
+  std::vector<Range> ranges;
+  std::vector<std::string> written;  // the lines written instead
+};
+
+// A remark among the atoms that moved with the unit it stands in front of.
+struct MovedLine {
+  int32_t line = 0;   // from 1
+  bool rem = false;   // a REM line, else a comment (a line starting with a blank)
+  int32_t with = -1;  // the first atom of its unit
+};
+
 struct SortedStructure {
   std::vector<StructureAtom> atoms;           // the atoms sorted (not Q-peaks), in input order
   std::vector<StructureBond> bonds;
   std::vector<StructureFragment> fragments;   // in written order
   std::vector<HeldUnit> held;
+  std::vector<RewrittenRecord> rewritten;  // by line
+  std::vector<MovedLine> moved;            // by line
 };

@@ -59,10 +59,14 @@ std::vector<uint64_t> graphcolours(const OrderModel& model) {
       if (bonds.start[a + 1] > bonds.start[a]) colour[a] = mix(colour[a] ^ mix(around));
     }
   }
-  // The heavier element first, where colours are compared with no other rule between them.
+  // The heavier element first, then the part written first (0, 1, -1, 2, -2 ...), where
+  // colours are compared with no other rule between them.
   for (size_t a = 0; a < count; ++a) {
-    const auto lighter = static_cast<uint64_t>(255 - std::clamp(model.atoms[a].element, 0, 255));
-    colour[a] = lighter << 56 | colour[a] >> 8;
+    const OrderAtom& atom = model.atoms[a];
+    const auto lighter = static_cast<uint64_t>(255 - std::clamp(atom.element, 0, 255));
+    const int32_t size = atom.part < 0 ? -std::max(atom.part, -127) : std::min(atom.part, 127);
+    const auto partrank = static_cast<uint64_t>(2 * size + (atom.part < 0 ? 1 : 0));
+    colour[a] = lighter << 56 | partrank << 48 | colour[a] >> 16;
   }
   return colour;
 }

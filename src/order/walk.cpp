@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "model/joinedsets.hpp"
+#include "order/fragments.hpp"
 #include "order/ties.hpp"
 #include "order/hydrogenparents.hpp"
 #include "order/network.hpp"
@@ -18,23 +18,6 @@
 #include "order/walker.hpp"
 
 namespace {
-
-std::vector<std::vector<int32_t>> fragmentsof(const OrderModel& model, const DisorderSites& sites) {
-  JoinedSets joined(model.atoms.size());
-  for (int32_t a = 0; a < model.bonds.size(); ++a) {
-    for (const int32_t b : model.bonds.partners(a)) joined.join(a, b);
-  }
-  for (const auto& site : sites.sites) {
-    for (const auto& block : site) {
-      for (const int32_t a : block) joined.join(a, site.front().front());
-    }
-  }
-  std::map<int32_t, std::vector<int32_t>> members;
-  for (int32_t a = 0; a < model.bonds.size(); ++a) members[joined.find(a)].push_back(a);
-  std::vector<std::vector<int32_t>> fragments;
-  for (auto& [root, atoms] : members) fragments.push_back(std::move(atoms));
-  return fragments;
-}
 
 // The walk's atoms with each one's hydrogens behind it, the hydrogens without a parent last.
 std::vector<int32_t> withhydrogens(const std::vector<int32_t>& walked, const std::vector<int32_t>& fragment,
@@ -99,8 +82,8 @@ class FragmentWalk {
  public:
   FragmentWalk(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices,
                const std::vector<int32_t>& parent)
-      : model_(model), sites_(sites), shared_(sharedsites(model)), fragments_(fragmentsof(model, sites)),
-        ties_(tiebreaks(model, fragments_)), walker_(model, sites, choices.groups, ties_),
+      : model_(model), sites_(sites), shared_(sharedsites(model)), fragments_(orderfragments(model, sites)),
+        ties_(tiebreaks(model, fragments_)), walker_(model, sites, choices.groups, ties_, choices.counterparts),
         starts_(model, shared_, ties_, walker_.branches(), fragments_) {
     walker_.setfragments(fragments_);
     for (int32_t named : choices.starts) {

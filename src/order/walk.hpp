@@ -26,6 +26,9 @@ struct WalkChoices {
   bool inputorder = false;      // fragments in the order of their first atom in the file
   // Atoms other than hydrogen that instructions hold in a fixed order, each group in it.
   std::vector<std::vector<int32_t>> groups;
+  // By atom: for an atom of a group that an instruction pairs with another atom (a SAME with
+  // the atom it names in its place), that atom; else -1. Empty when none is paired.
+  std::vector<int32_t> counterparts;
 };
 
 Walk walkstructure(const OrderModel& model, const DisorderSites& sites, const WalkChoices& choices);

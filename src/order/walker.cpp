@@ -54,10 +54,10 @@ Graph rankedpartners(const Graph& graph, const TieBreaks& ties, const std::vecto
 }  // namespace
 
 Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups,
-               const TieBreaks& ties)
+               const TieBreaks& ties, const std::vector<int32_t>& counterparts)
     : model_(model), sites_(sites), groups_(groups), count_(model.atoms.size()),
       visited_(count_, 0), siteemitted_(sites.sites.size(), 0), groupemitted_(groups.size(), 0),
-      inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), fragmentof_(count_, -1) {
+      inblock_(count_, -1), came_(count_, -1), groupof_(count_, -1), counterparts_(counterparts), fragmentof_(count_, -1) {
   for (size_t g = 0; g < groups.size(); ++g) {
     for (const int32_t a : groups[g]) groupof_[static_cast<size_t>(a)] = static_cast<int32_t>(g);
   }
@@ -284,6 +284,7 @@ void Walker::visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack
   const auto& blocks = sites_.sites[static_cast<size_t>(site)];
   const size_t first = order_.size();
   size_t reference = first, partfirst = first;
+  std::vector<std::pair<size_t, size_t>> parts;  // each part's stretch of order_
   for (size_t b = 0; b < blocks.size(); ++b) {
     for (const int32_t a : blocks[b]) inblock_[static_cast<size_t>(a)] = static_cast<int32_t>(b);
     const int32_t start = entry(blocks[b], reached, from);
@@ -294,11 +295,13 @@ void Walker::visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack
     if (b + 1 < blocks.size() && atom(blocks[b + 1].front()).part == part) continue;
     if (part == atom(blocks.front().front()).part) {
       reference = order_.size();
-    } else {
-      matchorder(first, reference, partfirst);
+    } else if (!heldstretch({partfirst, order_.size()})) {
+      matchorder(first, reference, partfirst, order_.size());
     }
+    parts.emplace_back(partfirst, order_.size());
     partfirst = order_.size();
   }
+  matchheld(parts);
   for (const auto& block : blocks) {
     for (const int32_t a : block) inblock_[static_cast<size_t>(a)] = -1;
   }
@@ -308,10 +311,10 @@ void Walker::visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack
 // The atoms written from `first` on, each in the place of its nearest atom (its counterpart)
 // among those written from `begin` to `end`. A block stays whole, where its first counterpart
 // stands; atoms with the same counterpart keep their walk order.
-void Walker::matchorder(size_t begin, size_t end, size_t first) {
+void Walker::matchorder(size_t begin, size_t end, size_t first, size_t last) {
   if (begin == end) return;
   std::vector<size_t> counterpart;
-  for (size_t i = first; i < order_.size(); ++i) {
+  for (size_t i = first; i < last; ++i) {
     size_t nearest = begin;
     for (size_t j = begin; j < end; ++j) {
       if (squareddistance(atom(order_[i]), atom(order_[j])) < squareddistance(atom(order_[i]), atom(order_[nearest]))) {
@@ -321,18 +324,49 @@ void Walker::matchorder(size_t begin, size_t end, size_t first) {
     counterpart.push_back(nearest);
   }
   std::map<int32_t, size_t> blockplace;  // block: its first counterpart
-  for (size_t i = first; i < order_.size(); ++i) {
+  for (size_t i = first; i < last; ++i) {
     const auto [at, added] = blockplace.try_emplace(inblock_[static_cast<size_t>(order_[i])], counterpart[i - first]);
     if (!added) at->second = std::min(at->second, counterpart[i - first]);
   }
   std::vector<std::tuple<size_t, size_t, int32_t>> keyed;
-  for (size_t i = first; i < order_.size(); ++i) {
+  for (size_t i = first; i < last; ++i) {
     keyed.emplace_back(blockplace[inblock_[static_cast<size_t>(order_[i])]], counterpart[i - first], order_[i]);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
     return std::tie(std::get<0>(x), std::get<1>(x)) < std::tie(std::get<0>(y), std::get<1>(y));
   });
   for (size_t i = 0; i < keyed.size(); ++i) order_[first + i] = std::get<2>(keyed[i]);
+}
+
+// A part whose atoms an instruction holds in a fixed order (a SAME over one alternative) sets
+// the order of the others: each of them follows its atoms' counterparts there (those the SAME
+// names, else the nearest), so that all alternatives of the site read alike.
+bool Walker::heldstretch(const std::pair<size_t, size_t>& part) const {
+  return part.first < part.second && std::all_of(order_.begin() + static_cast<std::ptrdiff_t>(part.first),
+                                                 order_.begin() + static_cast<std::ptrdiff_t>(part.second),
+                                                 [&](int32_t a) { return groupof_[static_cast<size_t>(a)] >= 0; });
+}
+
+void Walker::matchheld(const std::vector<std::pair<size_t, size_t>>& parts) {
+  const auto held = [&](const std::pair<size_t, size_t>& part) { return heldstretch(part); };
+  const auto reference = std::find_if(parts.begin(), parts.end(), held);
+  if (reference == parts.end() || reference == parts.begin()) return;  // the first part sets the order already
+  // Where the instruction names each atom's counterpart (SAME), its list says which is which.
+  std::map<int32_t, size_t> place;  // atom: the place of its counterpart in the held part
+  for (size_t i = reference->first; i < reference->second && !counterparts_.empty(); ++i) {
+    const int32_t paired = counterparts_[static_cast<size_t>(order_[i])];
+    if (paired >= 0) place.emplace(paired, i);
+  }
+  for (const auto& part : parts) {
+    if (held(part)) continue;
+    const auto begin = order_.begin() + static_cast<std::ptrdiff_t>(part.first);
+    const auto end = order_.begin() + static_cast<std::ptrdiff_t>(part.second);
+    if (std::all_of(begin, end, [&](int32_t a) { return place.contains(a); })) {
+      std::stable_sort(begin, end, [&](int32_t a, int32_t b) { return place[a] < place[b]; });
+    } else {
+      matchorder(reference->first, reference->second, part.first, part.second);
+    }
+  }
 }
 
 // The atoms an instruction holds in a fixed order, written where the walk first reaches

@@ -17,10 +17,11 @@
 
 class Walker {
  public:
-  // `groups`: atoms other than hydrogen that instructions hold in a fixed order, each group in it.
-  // `ties`: what settles the choices the rules leave open, before names do.
+  // `groups`: atoms other than hydrogen that instructions hold in a fixed order, each group in
+  // it; `ties`: what settles the choices the rules leave open, before names do; `counterparts`:
+  // by atom of a group, the atom an instruction pairs it with (or -1).
   Walker(const OrderModel& model, const DisorderSites& sites, const std::vector<std::vector<int32_t>>& groups,
-         const TieBreaks& ties);
+         const TieBreaks& ties, const std::vector<int32_t>& counterparts = {});
 
   bool visited(int32_t a) const { return visited_[static_cast<size_t>(a)] != 0; }
   // By bond (as the model's graph holds them): the size of the branch behind it, kNoBranch on a ring.
@@ -66,7 +67,10 @@ class Walker {
   bool walked(int32_t ring) const;  // all its atoms
   void release(int32_t ring, int32_t block);
   void visitsite(int32_t site, int32_t reached, int32_t from, Stack& stack);
-  void matchorder(size_t reference, size_t first, size_t last);
+  void matchorder(size_t begin, size_t end, size_t first, size_t last);
+  // Whether order_[first, last) is held in a fixed order by instructions.
+  bool heldstretch(const std::pair<size_t, size_t>& part) const;
+  void matchheld(const std::vector<std::pair<size_t, size_t>>& parts);
   void visitgroup(int32_t group, int32_t reached, int32_t from, int32_t block, Stack& stack);
   void goonfrom(size_t first, int32_t from, int32_t block, Stack& stack);
   int32_t entry(const std::vector<int32_t>& block, int32_t reached, int32_t from) const;
@@ -88,6 +92,7 @@ class Walker {
   std::vector<int32_t> inblock_;
   std::vector<int32_t> came_;     // by atom: the atom the walk came from
   std::vector<int32_t> groupof_;  // by atom: its group, -1
+  std::vector<int32_t> counterparts_;  // by atom: the atom an instruction pairs it with
   std::vector<int32_t> fragmentof_;
   std::unique_ptr<SmallRings> rings_;
   // A ring as one of its atoms sees it: the walk reads these at every atom, side by side, and

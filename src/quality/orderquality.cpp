@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "order/disorder.hpp"
+#include "order/fragments.hpp"
 #include "order/hydrogenparents.hpp"
 #include "order/residues.hpp"
 #include "keep/keepreader.hpp"
@@ -96,7 +97,7 @@ class SiteFinder {
 class Measure {
  public:
   Measure(const KeepFile& file, const OrderModel& model, std::vector<uint8_t> held)
-      : file_(file), model_(model), held_(std::move(held)), position_(model.atoms.size()),
+      : file_(file), model_(model), held_(std::move(held)), sites_(disordersites(model)), position_(model.atoms.size()),
         heavyat_(model.atoms.size(), -1) {
     // The model numbers the atoms its own way; the file's order is that of fileatom.
     std::vector<int32_t> byfile(model.atoms.size());
@@ -108,13 +109,24 @@ class Measure {
       if (!atom(byfile[p]).hydrogen) heavyat_[static_cast<size_t>(byfile[p])] = heavy++;
     }
     listed_ = std::move(byfile);
+    // The fragments as the sort writes them and reports them, each in the file's order.
+    fragments_ = orderfragments(model_, sites_);
+    for (auto& atoms : fragments_) std::sort(atoms.begin(), atoms.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    heldsite_.assign(model_.atoms.size(), 0);
+    for (const auto& site : sites_.sites) {
+      bool anyheld = false;
+      for (const auto& block : site) anyheld = anyheld || std::any_of(block.begin(), block.end(), [&](int32_t a) { return this->held(a); });
+      for (const auto& block : site) {
+        for (const int32_t a : block) heldsite_[static_cast<size_t>(a)] = anyheld ? 1 : 0;
+      }
+    }
     JoinedSets joined(model_.atoms.size());
     for (int32_t a = 0; a < model_.bonds.size(); ++a) {
       for (const int32_t b : model_.bonds.partners(a)) joined.join(a, b);
     }
     std::map<int32_t, std::vector<int32_t>> members;  // in the file's order
     for (const int32_t a : listed_) members[joined.find(a)].push_back(a);
-    for (auto& [root, atoms] : members) fragments_.push_back(std::move(atoms));
+    for (auto& [root, atoms] : members) bonded_.push_back(std::move(atoms));
   }
 
   OrderQuality figures() const {
@@ -136,9 +148,11 @@ class Measure {
   const OrderAtom& atom(int32_t a) const { return model_.atoms[static_cast<size_t>(a)]; }
   int32_t at(int32_t a) const { return position_[static_cast<size_t>(a)]; }
   bool held(int32_t a) const { return held_[static_cast<size_t>(a)] == 1; }
+  // In a disorder site one of whose blocks an instruction holds: the others follow its order.
+  bool heldsite(int32_t a) const { return heldsite_[static_cast<size_t>(a)] != 0; }
   bool tied(int32_t a) const { return held_[static_cast<size_t>(a)] != 0; }
   bool anyheld(const std::vector<int32_t>& atoms) const {
-    return std::any_of(atoms.begin(), atoms.end(), [&](int32_t a) { return held(a); });
+    return std::any_of(atoms.begin(), atoms.end(), [&](int32_t a) { return this->held(a); });
   }
   // A fault of an item that holds held atoms is counted apart.
   void fault(bool isheld, int32_t& count, int32_t& heldcount) const { ++(isheld ? heldcount : count); }
@@ -212,8 +226,7 @@ class Measure {
 
   // Positions among the atoms other than hydrogen, where disorder sites are judged.
   void sites(OrderQuality& q) const {
-    const DisorderSites found = disordersites(model_);
-    for (const auto& site : found.sites) {
+    for (const auto& site : sites_.sites) {
       ++q.sites;
       std::vector<int32_t> all;
       std::vector<int32_t> members;
@@ -274,10 +287,10 @@ class Measure {
     return found;
   }
 
-  // The first atom other than hydrogen written of each fragment; -1 for a fragment of hydrogens.
-  std::vector<int32_t> firstheavy() const {
+  // The first atom other than hydrogen written of each of `sets`; -1 for a set of hydrogens.
+  std::vector<int32_t> firstheavy(const std::vector<std::vector<int32_t>>& sets) const {
     std::vector<int32_t> first(model_.atoms.size(), -1);
-    for (const auto& atoms : fragments_) {
+    for (const auto& atoms : sets) {
       const auto found = std::find_if(atoms.begin(), atoms.end(), [&](int32_t a) { return !atom(a).hydrogen; });
       if (found == atoms.end()) continue;
       for (const int32_t a : atoms) first[static_cast<size_t>(a)] = *found;
@@ -289,7 +302,9 @@ class Measure {
   // atom aside: the third fluorine of a CF3, or the ninth of nine methyl alternatives, stands
   // right after its carbon when the others stand between.
   void endatoms(OrderQuality& q) const {
-    const std::vector<int32_t> first = firstheavy();
+    // An end atom may stand first where its bonded set begins (a set that a disorder site
+    // joins to its fragment is walked from a start of its own).
+    const std::vector<int32_t> first = firstheavy(bonded_);
     std::vector<int32_t> endson(model_.atoms.size(), 0);  // by atom: its end atoms met so far
     for (const int32_t a : listed_) {
       if (atom(a).hydrogen) continue;
@@ -300,7 +315,7 @@ class Measure {
       const int32_t after = heavyat_[static_cast<size_t>(a)] - heavyat_[static_cast<size_t>(on)];
       const int32_t between = after > 0 ? endson[static_cast<size_t>(on)]++ : 0;
       const bool before = after < 0 && first[static_cast<size_t>(a)] != a;
-      if (before || after - between > kEndAtomReach) fault(held(a) || held(on), q.endsastray, q.endsheld);
+      if (before || after - between > kEndAtomReach) fault(held(a) || held(on) || heldsite(a), q.endsastray, q.endsheld);
     }
   }
 
@@ -395,10 +410,13 @@ class Measure {
   const KeepFile& file_;
   const OrderModel& model_;
   std::vector<uint8_t> held_;
+  const DisorderSites sites_;
   std::vector<int32_t> position_;  // by model atom: its place in the file
   std::vector<int32_t> heavyat_;   // ... among the atoms other than hydrogen, -1 for hydrogens
   std::vector<int32_t> listed_;    // model atoms in the file's order
-  std::vector<std::vector<int32_t>> fragments_;  // bonded sets, each in the file's order
+  std::vector<std::vector<int32_t>> fragments_;  // each in the file's order
+  std::vector<uint8_t> heldsite_;               // by atom: see heldsite()
+  std::vector<std::vector<int32_t>> bonded_;     // the sets joined by bonds alone, each in the file's order
 };
 
 std::string line(const char* what, int32_t count) { return "  " + std::string(what) + ": " + std::to_string(count) + "\n"; }

@@ -53,6 +53,22 @@ class SymmetryBonds {
   std::span<const gemmi::Op> transforms() const { return transforms_; }
   const gemmi::Op& transform(int32_t index) const { return transforms_[static_cast<size_t>(index)]; }
 
+  // The same atoms with only the bonds that `keep(atom, bond)` accepts (a rule stricter than
+  // the one searched with); the transforms stay as they are.
+  template <class Keep>
+  SymmetryBonds keeping(Keep keep) const {
+    SymmetryBonds kept = *this;
+    kept.bonds_.clear();
+    for (int32_t a = 0; a < count(); ++a) {
+      kept.start_[static_cast<size_t>(a)] = static_cast<int32_t>(kept.bonds_.size());
+      for (const SymmetryBond& bond : partners(a)) {
+        if (keep(a, bond)) kept.bonds_.push_back(bond);
+      }
+    }
+    kept.start_.back() = static_cast<int32_t>(kept.bonds_.size());
+    return kept;
+  }
+
   // Whether images were searched (a usable cell) or only the atoms as listed.
   bool periodic() const { return periodic_; }
   const CellMatrix& amat() const { return amat_; }

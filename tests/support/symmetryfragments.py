@@ -9,8 +9,13 @@
 # non-zero one; an atom's own image closer than 0.5 A is the atom itself.
 #
 # Prints "fragment a b c ..." per fragment (atoms from 0, ascending, fragments by their first
-# atom), then "near i j d L" for every pair within 1e-4 A of its limit, whose verdict rounding
-# may change. Exit status 0; 3 when the file cannot be read here, with the reason.
+# atom), then "polymer a" for every fragment (by its first atom) that runs on through the
+# crystal, then "near i j d L" for every pair within 1e-4 A of its limit, whose verdict
+# rounding may change. Exit status 0; 3 when the file cannot be read here, with the reason.
+#
+# A fragment runs on when the images of its atoms reached along its bonds (each bond taken
+# with its operation and lattice translation) hold one atom at two places that differ by a
+# lattice translation: the fragment is then carried onto itself by that translation.
 import math
 import re
 import sys
@@ -106,6 +111,7 @@ def bonded_pairs(cell, operations, atoms):
     # image by fractions leaves at most 0.5 more.
     span = [int(math.floor(longest * np.linalg.norm(reciprocal[k]) + 0.5)) for k in range(3)]
     bonded = np.zeros((n, n), dtype=bool)
+    links = []  # (i, j, rotation, translation): j's image bonded to i as listed
     near = []
     for first in range(0, n, ROWS):
         rows = slice(first, min(n, first + ROWS))
@@ -124,11 +130,38 @@ def bonded_pairs(cell, operations, atoms):
                 d = np.sqrt((delta ** 2).sum(axis=2))
                 aslisted = (index == 0) & ~lattice.any(axis=2)
                 ok = allowed & ~(negative & ~aslisted) & ~(own & aslisted) & ~(own & (d < 0.5))
-                bonded[rows] |= ok & (d < limit)
+                bond = ok & (d < limit)
+                bonded[rows] |= bond
+                for i, j in zip(*np.nonzero(bond)):
+                    links.append((first + i, j, r, t + lattice[i, j]))
                 for i, j in zip(*np.nonzero(ok & (np.abs(d - limit) < NEAR))):
                     a, b = sorted((first + i, j))
                     near.append((a, b, d[i, j], limit[i, j]))
-    return bonded, near
+    return bonded, links, near
+
+
+def runs_on(group, links_of, frac):
+    """Whether the fragment's images along its bonds repeat by a lattice translation."""
+    start = group[0]
+    identity = (np.eye(3), np.zeros(3))
+    seen = {start: [frac[start].copy()]}
+    queue = [(start, identity)]
+    while queue:
+        i, (rot, tran) = queue.pop()
+        for j, r, t in links_of.get(i, ()):
+            new_rot = rot @ r
+            new_tran = rot @ t + tran
+            place = new_rot @ frac[j] + new_tran
+            places = seen.setdefault(j, [])
+            if any(np.allclose(place, p, atol=1e-4) for p in places):
+                continue
+            for p in places:
+                shift = place - p
+                if np.allclose(shift, np.round(shift), atol=1e-4):
+                    return True
+            places.append(place)
+            queue.append((j, (new_rot, new_tran)))
+    return False
 
 
 def fragments(n, bonded):
@@ -160,9 +193,17 @@ def main(instructions, atomlist):
     if not atoms:
         print("no atoms")
         return 3
-    bonded, near = bonded_pairs(cell, operations, atoms)
-    for group in fragments(len(atoms), bonded):
+    bonded, links, near = bonded_pairs(cell, operations, atoms)
+    groups = fragments(len(atoms), bonded)
+    for group in groups:
         print("fragment " + " ".join(str(a) for a in group))
+    links_of = {}
+    for i, j, r, t in links:
+        links_of.setdefault(i, []).append((j, r, t))
+    frac = np.array([a[2] for a in atoms], dtype=float)
+    for group in groups:
+        if runs_on(group, links_of, frac):
+            print("polymer %d" % group[0])
     for i, j, d, limit in sorted(set(near)):
         print("near %d %d %.6f %.6f" % (i, j, d, limit))
     return 0

@@ -1,0 +1,167 @@
+// A remark is told apart by its words: one holding the word "end" closes what stands before
+// it. Which stretch it introduces or closes is read from the context: a change of residue
+// between the units on either side makes it the residue's, a change of part the part's, and
+// otherwise it is the unit's next to it.
+#include "keep/remarks.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+
+namespace {
+
+bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The word "end" alone, in any case: "REM end complex 2", "REM **** disorder end".
+bool saysend(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto letter = [&](size_t i) { return i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i])) != 0; };
+  for (size_t at = lower.find("end"); at != std::string::npos; at = lower.find("end", at + 1)) {
+    if ((at == 0 || !letter(at - 1)) && !letter(at + 3)) return true;
+  }
+  return false;
+}
+
+struct Where {
+  int32_t residue = 0, part = 0;
+  bool operator==(const Where&) const = default;
+};
+
+class Placer {
+ public:
+  Placer(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order)
+      : file_(file), split_(split), rank_(split.units.size()) {
+    for (size_t k = 0; k < order.size(); ++k) rank_[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+    for (const Unit& unit : split.units) {
+      const int32_t real = firstreal(file, unit.first, unit.last);
+      const KeepLine& line = file.lines[static_cast<size_t>(std::min(real, unit.last))];
+      where_.push_back({file.valueof(line.resi), file.valueof(line.part)});
+    }
+    places_.before.resize(split.units.size());
+    places_.after.resize(split.units.size());
+    places_.elsewhere.assign(file.lines.size(), 0);
+  }
+
+  RemarkPlaces run() {
+    for (int32_t u = 0; u < static_cast<int32_t>(split_.units.size()); ++u) place(u);
+    return std::move(places_);
+  }
+
+ private:
+  void place(int32_t u) {
+    const Unit& unit = split_.units[static_cast<size_t>(u)];
+    const int32_t real = firstreal(file_, unit.first, unit.last);
+    const int32_t closing = lastclosing(file_, unit.first, real);
+    if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
+      const int32_t target = lastwritten(u - 1, u);
+      for (int32_t line = unit.first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
+    }
+    const int32_t target = firstwritten(u, u);
+    if (target == u) return;
+    for (int32_t line = std::max(unit.first, closing + 1); line < real; ++line) {
+      if (isremark(file_, line)) move(line, places_.before[static_cast<size_t>(target)]);
+    }
+  }
+
+  void move(int32_t line, std::vector<int32_t>& to) {
+    if (!isremark(file_, line)) return;  // context lines stay, as the writer restores them
+    to.push_back(line);
+    places_.elsewhere[static_cast<size_t>(line)] = 1;
+  }
+
+  // The units on either side of a boundary belong together when they share what changes
+  // there: the residue, else the part; when nothing changes, only the unit itself counts.
+  bool together(int32_t a, int32_t b, int32_t boundary) const {
+    const Where before = boundary > 0 ? where_[static_cast<size_t>(boundary - 1)] : Where{};
+    const Where& after = where_[static_cast<size_t>(boundary)];
+    const Where& x = where_[static_cast<size_t>(a)];
+    const Where& y = where_[static_cast<size_t>(b)];
+    if (before.residue != after.residue) return x.residue == y.residue;
+    if (before.part != after.part) return x == y;
+    return false;
+  }
+
+  // Of the run of units ending at `u` that the boundary before unit `boundary` closes, the one written last.
+  int32_t lastwritten(int32_t u, int32_t boundary) const {
+    int32_t best = u;
+    for (int32_t v = u - 1; v >= 0 && together(v, u, boundary); --v) {
+      if (rank_[static_cast<size_t>(v)] > rank_[static_cast<size_t>(best)]) best = v;
+    }
+    return best;
+  }
+
+  // Of the run of units starting at `u` that the boundary before it opens, the one written first.
+  int32_t firstwritten(int32_t u, int32_t boundary) const {
+    int32_t best = u;
+    for (int32_t v = u + 1; v < static_cast<int32_t>(split_.units.size()) && together(v, u, boundary); ++v) {
+      if (rank_[static_cast<size_t>(v)] < rank_[static_cast<size_t>(best)]) best = v;
+    }
+    return best;
+  }
+
+  const KeepFile& file_;
+  const UnitSplit& split_;
+  std::vector<int32_t> rank_;  // by unit: its place in the output
+  std::vector<Where> where_;   // by unit: the residue and part of its first real line
+  RemarkPlaces places_;
+};
+
+}  // namespace
+
+bool isremark(const KeepFile& file, int32_t line) {
+  const KeepLine& l = file.lines[static_cast<size_t>(line)];
+  return l.kind == LineKind::comment || (l.kind == LineKind::instruction && file.keyword(line) == "REM ");
+}
+
+int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
+  for (int32_t line = first; line <= last; ++line) {
+    if (!isremark(file, line) && !iscontextline(file, line)) return line;
+  }
+  return last + 1;
+}
+
+int32_t lastclosing(const KeepFile& file, int32_t first, int32_t real) {
+  int32_t closing = -1;
+  for (int32_t line = first; line < real; ++line) {
+    if (isremark(file, line) && saysend(file.linetext(line))) closing = line;
+  }
+  return closing;
+}
+
+RemarkPlaces placeremarks(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order) {
+  return Placer(file, split, order).run();
+}
+
+std::vector<MovedRemark> movedremarks(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
+                                      const RemarkPlaces& places) {
+  std::vector<int32_t> rank(split.units.size());
+  for (size_t k = 0; k < order.size(); ++k) rank[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+  const auto at = [&](int32_t k) { return k < 0 || k >= static_cast<int32_t>(order.size()) ? -1 : order[static_cast<size_t>(k)]; };
+  const auto told = [&](int32_t line) { return isremark(file, line) && !blank(file.linetext(line)); };
+  std::vector<int32_t> unitofline(file.lines.size(), -1);
+  for (size_t u = 0; u < split.units.size(); ++u) {
+    for (int32_t line = split.units[u].first; line <= split.units[u].last; ++line) unitofline[static_cast<size_t>(line)] = static_cast<int32_t>(u);
+  }
+  std::vector<MovedRemark> moved;
+  for (int32_t u = 0; u < static_cast<int32_t>(split.units.size()); ++u) {
+    const int32_t k = rank[static_cast<size_t>(u)];
+    const Unit& unit = split.units[static_cast<size_t>(u)];
+    // In front of its unit: the unit before it in the input (u - 1) should still stand before it.
+    for (int32_t line = unit.first; line < firstreal(file, unit.first, unit.last); ++line) {
+      if (told(line) && places.elsewhere[static_cast<size_t>(line)] == 0 && at(k - 1) != u - 1) moved.push_back({line, u});
+    }
+    for (const int32_t line : places.before[static_cast<size_t>(u)]) {
+      if (told(line)) moved.push_back({line, u});
+    }
+    // Behind it: those from the lead of the unit after it in the input, which should still follow it.
+    for (const int32_t line : places.after[static_cast<size_t>(u)]) {
+      const int32_t from = unitofline[static_cast<size_t>(line)];
+      if (told(line) && !(from == u + 1 && at(k + 1) == from)) moved.push_back({line, u});
+    }
+  }
+  std::sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.line < y.line; });
+  return moved;
+}
