@@ -3,6 +3,8 @@
 # Debian packages it needs when it may (scripts/packages).
 BUILD ?= build
 JOBS ?= 2
+# ON makes every compiler warning an error (CI: make test WERROR=ON).
+WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -18,7 +20,7 @@ test-packages:
 	@bash scripts/packages test
 
 configure: program-packages
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_WERROR=$(WERROR)
 
 # Only the program: needs no GoogleTest.
 program: configure
@@ -26,7 +28,7 @@ program: configure
 
 # Everything, tests included.
 build: test-packages
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON -DFRAGSORT_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The worked example sorted in the default format, with its picture, beside the build.
@@ -39,19 +41,19 @@ dialogue: program
 
 # Only what the tests run: the program and the test executable (not the benchmark).
 test: test-packages
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DFRAGSORT_REQUIRE_TESTS=ON -DFRAGSORT_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS) --target fragsort fragsort_tests
 	bash scripts/test $(BUILD) $(JOBS)
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: test-packages
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON -DFRAGSORT_REQUIRE_TESTS=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFRAGSORT_SANITIZE=ON -DFRAGSORT_REQUIRE_TESTS=ON -DFRAGSORT_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS) --target fragsort fragsort_tests
 	bash scripts/test build-sanitize $(JOBS)
 
 # Bounded coverage-guided fuzz runs of the scanner, the whole file path and the record reader.
 fuzz:
-	bash fuzz/run
+	WERROR=$(WERROR) bash fuzz/run
 
 # Whole runs against the straightforward algorithm on large generated structures.
 bench: build

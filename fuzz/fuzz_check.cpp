@@ -1,7 +1,8 @@
 // The command line's input checks on arbitrary file bytes. Besides the sanitizers it checks
 // what the checks promise: a refusal names a line of the file or none, and a file they let
-// through has a cell whose conversion matrices are finite, an element for every atom, and,
-// when the classic reader is not refused, the classic reading holds keep mode's atoms.
+// through has a cell whose conversion matrices are finite, an element for every atom, warnings
+// that name a line of the file or none, and, when the classic reader is not refused, the
+// classic reading holds keep mode's atoms.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "check/classiccheck.hpp"
 #include "check/inputcheck.hpp"
+#include "check/inputwarnings.hpp"
 #include "input/atominput.hpp"
 #include "model/blocks.hpp"
 #include "model/inputerror.hpp"
@@ -87,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   checkconversion(file);
   checkelements(file);
+  for (const Warning& warning : inputwarnings(file)) {
+    if (warning.line < 0 || warning.line > linecount(text)) std::abort();
+  }
   checkclassic(file);
   return 0;
 }

@@ -311,7 +311,10 @@ TEST(HostileConsole, EndOfInputAtEveryPromptKeepsAnOlderOutputFile) {
   const std::string newcontent = runon(input, dialogue).output;
   ASSERT_NE(newcontent.find("C30      1   0.45000"), std::string::npos);
 
-  const std::string old = std::string(200000, 'X') + "\r\n";
+  const std::string old = [] {
+    std::string text(200000, 'X');
+    return text.append("\r\n");
+  }();
   for (size_t given = 0; given <= answers.size(); ++given) {
     const bool complete = given == answers.size();
     SCOPED_TRACE(complete ? "whole dialogue" : "end at the " + prompts[given] + " prompt");

@@ -1,12 +1,12 @@
-// Atoms are grouped by (residue, name); within a group, an atom clashes with another unless
-// both stand in non-zero PARTs that differ. Counting the PARTs keeps a group of many linear.
+// Atoms are put in order of (residue, name), which gathers each name's atoms in input order;
+// within a group, an atom clashes with another unless both stand in non-zero PARTs that
+// differ. Counting the PARTs keeps a group of many linear.
 #include "check/duplicatenames.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -45,16 +45,28 @@ Warning duplicate(const KeepFile& file, const std::vector<int32_t>& atoms) {
 }  // namespace
 
 std::vector<Warning> duplicatenamewarnings(const KeepFile& file) {
-  std::map<std::pair<int32_t, std::string>, std::vector<int32_t>> byname;
+  std::vector<int32_t> atoms;
   for (size_t a = 0; a < file.atoms.size(); ++a) {
-    const KeepAtom& atom = file.atoms[a];
-    if (!atom.qpeak) byname[{atom.residue, atom.key}].push_back(static_cast<int32_t>(a));
+    if (!file.atoms[a].qpeak) atoms.push_back(static_cast<int32_t>(a));
   }
+  const auto samename = [&](int32_t x, int32_t y) {
+    const KeepAtom& a = file.atoms[static_cast<size_t>(x)];
+    const KeepAtom& b = file.atoms[static_cast<size_t>(y)];
+    return a.residue == b.residue && a.key == b.key;
+  };
+  std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) {
+    const KeepAtom& a = file.atoms[static_cast<size_t>(x)];
+    const KeepAtom& b = file.atoms[static_cast<size_t>(y)];
+    return a.residue != b.residue ? a.residue < b.residue : a.key < b.key;
+  });
   std::vector<Warning> warnings;
-  for (const auto& [key, group] : byname) {
-    if (group.size() < 2) continue;
-    const std::vector<int32_t> atoms = clashing(file, group);
-    if (atoms.size() >= 2) warnings.push_back(duplicate(file, atoms));
+  for (auto first = atoms.begin(); first != atoms.end();) {
+    const auto last = std::find_if_not(first, atoms.end(), [&](int32_t a) { return samename(*first, a); });
+    if (last - first >= 2) {
+      const std::vector<int32_t> clashes = clashing(file, std::vector<int32_t>(first, last));
+      if (clashes.size() >= 2) warnings.push_back(duplicate(file, clashes));
+    }
+    first = last;
   }
   return warnings;
 }

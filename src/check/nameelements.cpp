@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "keep/fields.hpp"
-
 namespace {
 
 // Deuterium is hydrogen for naming: D1 of type H and H1 of type D are both sound.
@@ -17,7 +15,7 @@ gemmi::El asnamed(gemmi::El element) { return element == gemmi::El::D ? gemmi::E
 // The element of exactly these letters, X when they name none.
 gemmi::El elementof(std::string_view letters) {
   const gemmi::El found = gemmi::find_element(std::string(letters).c_str());
-  return found != gemmi::El::X && uppercased(gemmi::element_name(found)) == letters ? found : gemmi::El::X;
+  return found != gemmi::El::X && std::string_view(gemmi::element_uppercase_name(found)) == letters ? found : gemmi::El::X;
 }
 
 bool isletter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -31,7 +29,7 @@ gemmi::El namedelement(std::string_view key) {
 }
 
 bool startswith(std::string_view key, gemmi::El element) {
-  const std::string symbol = uppercased(gemmi::element_name(element));
+  const std::string_view symbol = gemmi::element_uppercase_name(element);
   if (key.substr(0, symbol.size()) == symbol) return true;
   return asnamed(element) == gemmi::El::H && !key.empty() && (key[0] == 'H' || key[0] == 'D');
 }
@@ -39,11 +37,13 @@ bool startswith(std::string_view key, gemmi::El element) {
 }  // namespace
 
 std::vector<Warning> nameelementwarnings(const KeepFile& file) {
+  std::vector<gemmi::El> types;  // by SFAC number from 1
+  for (const std::string& label : file.elements) types.push_back(gemmi::Element(label).elem);
   std::vector<Warning> warnings;
   for (const KeepAtom& atom : file.atoms) {
-    if (atom.qpeak || atom.sfac < 1 || atom.sfac > static_cast<int32_t>(file.elements.size())) continue;
+    if (atom.qpeak || atom.sfac < 1 || atom.sfac > static_cast<int32_t>(types.size())) continue;
     const std::string& label = file.elements[static_cast<size_t>(atom.sfac - 1)];
-    const gemmi::El type = gemmi::Element(label).elem;
+    const gemmi::El type = types[static_cast<size_t>(atom.sfac - 1)];
     if (type == gemmi::El::X || startswith(atom.key, type)) continue;
     const gemmi::El named = namedelement(atom.key);
     if (named == gemmi::El::X || asnamed(named) == asnamed(type)) continue;

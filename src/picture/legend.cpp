@@ -45,27 +45,28 @@ std::vector<int32_t> formulaorder(std::vector<int32_t> elements) {
   return elements;
 }
 
+// Each item is made in its place in the list: a temporary moved in from a literal makes g++ 12
+// warn of a copy beyond the temporary (-Warray-bounds), though none happens.
 std::vector<KeyItem> itemsof(const SortedStructure& structure, const std::vector<Panel>& panels,
                              const std::vector<int32_t>& elements, int32_t mostlabelled) {
   std::vector<KeyItem> items;
   for (const int32_t element : formulaorder(elements)) {
-    items.push_back({Kind::element, std::string(elementsymbol(element)), element});
+    items.emplace_back(Kind::element, std::string(elementsymbol(element)), element);
   }
-  items.push_back({Kind::bond, "bond", {}});
+  items.emplace_back(Kind::bond, "bond");
   const bool parts =
       std::any_of(structure.atoms.begin(), structure.atoms.end(), [](const StructureAtom& a) { return a.part != 0; });
-  if (parts) items.push_back({Kind::part, "disorder part (PART not 0)", {}});
-  if (!structure.held.empty()) items.push_back({Kind::held, "held in its order by an instruction", {}});
+  if (parts) items.emplace_back(Kind::part, "disorder part (PART not 0)");
+  if (!structure.held.empty()) items.emplace_back(Kind::held, "held in its order by an instruction");
   const bool labelled =
       std::any_of(panels.begin(), panels.end(), [](const Panel& p) { return !p.simplified && p.places > 0; });
-  if (labelled) items.push_back({Kind::place, "written place among the fragment's non-hydrogen atoms", {}});
+  if (labelled) items.emplace_back(Kind::place, "written place among the fragment's non-hydrogen atoms");
   const bool links = std::any_of(structure.bonds.begin(), structure.bonds.end(),
                                  [&](const StructureBond& bond) { return islink(structure, bond); });
-  if (links) items.push_back({Kind::link, "bond to another copy of the fragment", {}});
+  if (links) items.emplace_back(Kind::link, "bond to another copy of the fragment");
   const bool simplified = std::any_of(panels.begin(), panels.end(), [](const Panel& p) { return p.simplified; });
   if (simplified) {
-    items.push_back(
-        {Kind::ramp, "first to last written (fragments of more than " + std::to_string(mostlabelled) + " atoms)", {}});
+    items.emplace_back(Kind::ramp, "first to last written (fragments of more than " + std::to_string(mostlabelled) + " atoms)");
   }
   for (KeyItem& item : items) {
     item.width = (item.kind == Kind::ramp ? kRampWidth : kMarkWidth) + textwidth(item.text, kTextSize);

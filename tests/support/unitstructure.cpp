@@ -28,18 +28,20 @@ struct Writer {
 
   uint32_t pick(uint32_t count) { return random() % count; }
 
-  static std::string atom(const std::string& name, int32_t sfac, float x, float y, float z, const char* tail) {
+  // The name is formatted with the line: g++ 12 takes a number's text prefixed with its
+  // letter for a copy beyond any object (-Wstringop-overflow).
+  static std::string atom(char element, int32_t number, int32_t sfac, float x, float y, float z, const char* tail) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%d", element, number);
     char line[160];
-    std::snprintf(line, sizeof line, "%-5s %d %10.6f %10.6f %10.6f %s", name.c_str(), sfac, x / kCell, y / kCell,
-                  z / kCell, tail);
+    std::snprintf(line, sizeof line, "%-5s %d %10.6f %10.6f %10.6f %s", name, sfac, x / kCell, y / kCell, z / kCell,
+                  tail);
     return line;
   }
   std::string carbon(float x, float y, float z, const char* tail = "11.00000 0.03") {
-    return atom(std::to_string(++carbons).insert(0, "C"), 1, x, y, z, tail);
+    return atom('C', ++carbons, 1, x, y, z, tail);
   }
-  std::string hydrogen(float x, float y, float z, const char* tail) {
-    return atom(std::to_string(++hydrogens).insert(0, "H"), 2, x, y, z, tail);
-  }
+  std::string hydrogen(float x, float y, float z, const char* tail) { return atom('H', ++hydrogens, 2, x, y, z, tail); }
 
   // One carbon of a chain at (x, y, z); `side` is +1 or -1, the side its hydrogens point to.
   void site(int32_t residue, float x, float y, float z, float side) {
