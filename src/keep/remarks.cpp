@@ -43,6 +43,7 @@ class Placer {
     places_.before.resize(split.units.size());
     places_.after.resize(split.units.size());
     places_.elsewhere.assign(file.lines.size(), 0);
+    places_.opening.assign(file.lines.size(), 0);
   }
 
   RemarkPlaces run() {
@@ -55,6 +56,13 @@ class Placer {
     const Unit& unit = split_.units[static_cast<size_t>(u)];
     const int32_t real = firstreal(file_, unit.first, unit.last);
     const int32_t closing = lastclosing(file_, unit.first, real);
+    int32_t context = real;  // the lead's last context line
+    for (int32_t line = real - 1; line > closing && context == real; --line) {
+      if (!isremark(file_, line)) context = line;
+    }
+    for (int32_t line = std::max(unit.first, closing + 1); line < context && context < real; ++line) {
+      if (isremark(file_, line)) places_.opening[static_cast<size_t>(line)] = 1;
+    }
     if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
       const int32_t target = lastwritten(u - 1, u);
       for (int32_t line = unit.first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
