@@ -1,10 +1,12 @@
 // A remark is told apart by its words: one holding the word "end" closes what stands before
-// it. Which stretch it introduces or closes is read from the context: a change of residue
-// between the units on either side makes it the residue's, a change of part the part's, and
-// otherwise it is the unit's next to it.
+// it, back to the nearest remark that names what it names ("REM Complex 3" for "REM end
+// complex 3"). Otherwise which stretch a remark introduces or closes is read from the
+// context: a change of residue between the units on either side makes it the residue's, a
+// change of part the part's, and otherwise it is the unit's next to it.
 #include "keep/remarks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -23,6 +25,29 @@ bool saysend(std::string_view text) {
     if ((at == 0 || !letter(at - 1)) && !letter(at + 3)) return true;
   }
   return false;
+}
+
+// The words of a remark that name something: letters and digits, lower-cased, without "rem",
+// "end" and the small words that join them.
+std::vector<std::string> words(std::string_view text) {
+  static const std::array<std::string_view, 6> kJoining{"rem", "end", "the", "of", "and", "a"};
+  std::vector<std::string> found;
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+    if (std::isalnum(c) != 0) {
+      word += static_cast<char>(std::tolower(c));
+      continue;
+    }
+    if (!word.empty() && std::find(kJoining.begin(), kJoining.end(), word) == kJoining.end()) found.push_back(word);
+    word.clear();
+  }
+  return found;
+}
+
+bool holdsall(const std::vector<std::string>& words, const std::vector<std::string>& names) {
+  return std::all_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return std::find(words.begin(), words.end(), n) != words.end(); });
 }
 
 struct Where {
@@ -64,7 +89,8 @@ class Placer {
       if (isremark(file_, line)) places_.opening[static_cast<size_t>(line)] = 1;
     }
     if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
-      const int32_t target = lastwritten(u - 1, u);
+      const int32_t opened = openedby(closing, u);
+      const int32_t target = opened >= 0 ? lastfrom(opened, u - 1) : lastwritten(u - 1, u);
       for (int32_t line = unit.first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
     }
     const int32_t target = firstwritten(u, u);
@@ -90,6 +116,33 @@ class Placer {
     if (before.residue != after.residue) return x.residue == y.residue;
     if (before.part != after.part) return x == y;
     return false;
+  }
+
+  // The unit from which the remark that `closing` ends runs: the one in front of which (or in
+  // which) the nearest earlier remark stands that names all it names ("REM Complex 3" for
+  // "REM end complex 3"); -1 when none does. The units before `boundary` are searched.
+  int32_t openedby(int32_t closing, int32_t boundary) const {
+    const std::vector<std::string> names = words(file_.linetext(closing));
+    if (names.empty()) return -1;
+    for (int32_t u = boundary - 1; u >= 0; --u) {
+      const Unit& unit = split_.units[static_cast<size_t>(u)];
+      for (int32_t line = std::min(unit.last, closing - 1); line >= unit.first; --line) {
+        if (isremark(file_, line) && !saysend(file_.linetext(line)) && holdsall(words(file_.linetext(line)), names)) return u;
+      }
+    }
+    for (int32_t line = file_.liststart - 1; line >= 0; --line) {  // the head opens the first unit
+      if (isremark(file_, line) && !saysend(file_.linetext(line)) && holdsall(words(file_.linetext(line)), names)) return 0;
+    }
+    return -1;
+  }
+
+  // Of the units from `first` to `last`, the one written last.
+  int32_t lastfrom(int32_t first, int32_t last) const {
+    int32_t best = last;
+    for (int32_t v = first; v < last; ++v) {
+      if (rank_[static_cast<size_t>(v)] > rank_[static_cast<size_t>(best)]) best = v;
+    }
+    return best;
   }
 
   // Of the run of units ending at `u` that the boundary before unit `boundary` closes, the one written last.
