@@ -121,7 +121,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   // Remarks up to the last that says "end" close what stands before them: they stay there.
   const int32_t lead = lastclosing(file, split.endpart, real) + 1;
   for (int32_t line = split.endpart; line < lead; ++line) {
-    if (isremark(file, line)) appendline(file, line, out);
+    if (isremark(file, line) && remarks.elsewhere[static_cast<size_t>(line)] == 0) appendline(file, line, out);
   }
   appendemptyresidues(file, std::max(lead, split.endpart), real, written, out);
   written.restore(atend, out, false);

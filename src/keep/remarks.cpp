@@ -10,6 +10,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 
 
 namespace {
@@ -60,9 +61,14 @@ class Placer {
   Placer(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order)
       : file_(file), split_(split), rank_(split.units.size()) {
     for (size_t k = 0; k < order.size(); ++k) rank_[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
-    for (const Unit& unit : split.units) {
-      const int32_t real = firstreal(file, unit.first, unit.last);
-      const KeepLine& line = file.lines[static_cast<size_t>(std::min(real, unit.last))];
+    for (int32_t u = 0; u <= units(); ++u) {  // the part kept at the end too
+      const auto [first, real] = leadof(u);
+      const int32_t last = u < units() ? split.units[static_cast<size_t>(u)].last : file.listend - 1;
+      if (first > last) {  // nothing kept at the end
+        where_.push_back(where_.empty() ? Where{} : where_.back());
+        continue;
+      }
+      const KeepLine& line = file.lines[static_cast<size_t>(std::max(first, std::min(real, last)))];
       where_.push_back({file.valueof(line.resi), file.valueof(line.part)});
     }
     places_.before.resize(split.units.size());
@@ -72,32 +78,73 @@ class Placer {
   }
 
   RemarkPlaces run() {
-    for (int32_t u = 0; u < static_cast<int32_t>(split_.units.size()); ++u) place(u);
+    for (int32_t u = 0; u <= units(); ++u) place(u);
     return std::move(places_);
   }
 
  private:
-  void place(int32_t u) {
+  int32_t units() const { return static_cast<int32_t>(split_.units.size()); }
+
+  // The lines in front of unit u's first real line (u = units(): of the part kept at the end).
+  std::pair<int32_t, int32_t> leadof(int32_t u) const {
+    if (u == units()) return {split_.endpart, firstreal(file_, split_.endpart, file_.listend - 1)};
     const Unit& unit = split_.units[static_cast<size_t>(u)];
-    const int32_t real = firstreal(file_, unit.first, unit.last);
-    const int32_t closing = lastclosing(file_, unit.first, real);
+    return {unit.first, firstreal(file_, unit.first, unit.last)};
+  }
+
+  void place(int32_t u) {
+    const auto [first, real] = leadof(u);
+    const int32_t closing = lastclosing(file_, first, real);
+    if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
+      const int32_t opened = openedby(closing, u);
+      const int32_t target = opened >= 0 ? lastfrom(opened, u - 1) : lastwritten(u - 1, u);
+      for (int32_t line = first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
+    }
+    if (u == units()) return;
     int32_t context = real;  // the lead's last context line
     for (int32_t line = real - 1; line > closing && context == real; --line) {
       if (!isremark(file_, line)) context = line;
     }
-    for (int32_t line = std::max(unit.first, closing + 1); line < context && context < real; ++line) {
+    for (int32_t line = std::max(first, closing + 1); line < context && context < real; ++line) {
       if (isremark(file_, line)) places_.opening[static_cast<size_t>(line)] = 1;
     }
-    if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
-      const int32_t opened = openedby(closing, u);
-      const int32_t target = opened >= 0 ? lastfrom(opened, u - 1) : lastwritten(u - 1, u);
-      for (int32_t line = unit.first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
+    int32_t target = firstwritten(u, u);
+    if (target == u) {
+      const int32_t closed = closedat(u, std::max(first, closing + 1), real);
+      if (closed > u) target = firstfrom(u, closed - 1);
     }
-    const int32_t target = firstwritten(u, u);
     if (target == u) return;
-    for (int32_t line = std::max(unit.first, closing + 1); line < real; ++line) {
+    for (int32_t line = std::max(first, closing + 1); line < real; ++line) {
       if (isremark(file_, line)) move(line, places_.before[static_cast<size_t>(target)]);
     }
+  }
+
+  // The boundary (a unit, or units() for the part kept at the end) in whose lead the nearest
+  // later remark stands that says "end" of what a remark of lines [first, last) names; -1.
+  int32_t closedat(int32_t u, int32_t first, int32_t last) const {
+    for (int32_t line = first; line < last; ++line) {
+      if (!isremark(file_, line)) continue;
+      const std::vector<std::string> names = words(file_.linetext(line));
+      if (names.empty()) continue;
+      for (int32_t v = u + 1; v <= units(); ++v) {
+        const auto [from, real] = leadof(v);
+        for (int32_t l = from; l < real; ++l) {
+          if (!isremark(file_, l) || !saysend(file_.linetext(l))) continue;
+          const std::vector<std::string> ended = words(file_.linetext(l));
+          if (!ended.empty() && holdsall(names, ended)) return v;
+        }
+      }
+    }
+    return -1;
+  }
+
+  // Of the units from `first` to `last`, the one written first.
+  int32_t firstfrom(int32_t first, int32_t last) const {
+    int32_t best = first;
+    for (int32_t v = first + 1; v <= last; ++v) {
+      if (rank_[static_cast<size_t>(v)] < rank_[static_cast<size_t>(best)]) best = v;
+    }
+    return best;
   }
 
   void move(int32_t line, std::vector<int32_t>& to) {
@@ -157,7 +204,7 @@ class Placer {
   // Of the run of units starting at `u` that the boundary before it opens, the one written first.
   int32_t firstwritten(int32_t u, int32_t boundary) const {
     int32_t best = u;
-    for (int32_t v = u + 1; v < static_cast<int32_t>(split_.units.size()) && together(v, u, boundary); ++v) {
+    for (int32_t v = u + 1; v < units() && together(v, u, boundary); ++v) {
       if (rank_[static_cast<size_t>(v)] < rank_[static_cast<size_t>(best)]) best = v;
     }
     return best;
@@ -200,7 +247,12 @@ std::vector<MovedRemark> movedremarks(const KeepFile& file, const UnitSplit& spl
                                       const RemarkPlaces& places) {
   std::vector<int32_t> rank(split.units.size());
   for (size_t k = 0; k < order.size(); ++k) rank[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
-  const auto at = [&](int32_t k) { return k < 0 || k >= static_cast<int32_t>(order.size()) ? -1 : order[static_cast<size_t>(k)]; };
+  // The unit written k-th; the part kept at the end (numbered as one more unit) follows the last.
+  const auto ends = static_cast<int32_t>(split.units.size());
+  const auto at = [&](int32_t k) {
+    if (k == static_cast<int32_t>(order.size())) return ends;
+    return k < 0 || k > static_cast<int32_t>(order.size()) ? -1 : order[static_cast<size_t>(k)];
+  };
   const auto told = [&](int32_t line) { return isremark(file, line) && !blank(file.linetext(line)); };
   std::vector<int32_t> unitofline(file.lines.size(), -1);
   for (size_t u = 0; u < split.units.size(); ++u) {
@@ -219,7 +271,7 @@ std::vector<MovedRemark> movedremarks(const KeepFile& file, const UnitSplit& spl
     }
     // Behind it: those from the lead of the unit after it in the input, which should still follow it.
     for (const int32_t line : places.after[static_cast<size_t>(u)]) {
-      const int32_t from = unitofline[static_cast<size_t>(line)];
+      const int32_t from = unitofline[static_cast<size_t>(line)] >= 0 ? unitofline[static_cast<size_t>(line)] : ends;
       if (told(line) && !(from == u + 1 && at(k + 1) == from)) moved.push_back({line, u});
     }
   }
