@@ -51,6 +51,9 @@ bool holdsall(const std::vector<std::string>& words, const std::vector<std::stri
                      [&](const std::string& n) { return std::find(words.begin(), words.end(), n) != words.end(); });
 }
 
+// How many remarks a search for the one that opens or closes a stretch looks at.
+constexpr std::ptrdiff_t kFarthest = 64;
+
 struct Where {
   int32_t residue = 0, part = 0;
   bool operator==(const Where&) const = default;
@@ -71,6 +74,7 @@ class Placer {
       const KeepLine& line = file.lines[static_cast<size_t>(std::max(first, std::min(real, last)))];
       where_.push_back({file.valueof(line.resi), file.valueof(line.part)});
     }
+    gathernames();
     places_.before.resize(split.units.size());
     places_.after.resize(split.units.size());
     places_.elsewhere.assign(file.lines.size(), 0);
@@ -85,6 +89,29 @@ class Placer {
  private:
   int32_t units() const { return static_cast<int32_t>(split_.units.size()); }
 
+  // The remarks that name something, by line: those that say "end" in the lead of a unit (or
+  // of the part kept at the end), and the others with the unit they stand in (the head's with
+  // the first unit).
+  void gathernames() {
+    std::vector<int32_t> unitofline(file_.lines.size(), 0);
+    for (int32_t u = 0; u < units(); ++u) {
+      const Unit& unit = split_.units[static_cast<size_t>(u)];
+      for (int32_t line = unit.first; line <= unit.last; ++line) unitofline[static_cast<size_t>(line)] = u;
+    }
+    for (int32_t line = split_.endpart; line < file_.listend; ++line) unitofline[static_cast<size_t>(line)] = units();
+    for (int32_t line = 0; line < file_.listend; ++line) {
+      if (!isremark(file_, line)) continue;
+      std::vector<std::string> names = words(file_.linetext(line));
+      if (names.empty()) continue;
+      const int32_t unit = unitofline[static_cast<size_t>(line)];
+      if (!saysend(file_.linetext(line))) {
+        named_.push_back({line, unit, std::move(names)});
+      } else if (line < leadof(unit).second) {
+        ends_.push_back({line, unit, std::move(names)});
+      }
+    }
+  }
+
   // The lines in front of unit u's first real line (u = units(): of the part kept at the end).
   std::pair<int32_t, int32_t> leadof(int32_t u) const {
     if (u == units()) return {split_.endpart, firstreal(file_, split_.endpart, file_.listend - 1)};
@@ -96,7 +123,7 @@ class Placer {
     const auto [first, real] = leadof(u);
     const int32_t closing = lastclosing(file_, first, real);
     if (closing >= 0 && u > 0) {  // in front of the first unit, an "end" closes nothing among the atoms
-      const int32_t opened = openedby(closing, u);
+      const int32_t opened = openedby(closing);
       const int32_t target = opened >= 0 ? lastfrom(opened, u - 1) : lastwritten(u - 1, u);
       for (int32_t line = first; line <= closing; ++line) move(line, places_.after[static_cast<size_t>(target)]);
     }
@@ -120,19 +147,16 @@ class Placer {
   }
 
   // The boundary (a unit, or units() for the part kept at the end) in whose lead the nearest
-  // later remark stands that says "end" of what a remark of lines [first, last) names; -1.
+  // later remark stands that says "end" of what a remark of lines [first, last) of unit u
+  // names, and that this remark opens (no nearer one names it); -1 when none does.
   int32_t closedat(int32_t u, int32_t first, int32_t last) const {
+    const auto from = std::partition_point(ends_.begin(), ends_.end(), [&](const Named& e) { return e.unit <= u; });
     for (int32_t line = first; line < last; ++line) {
       if (!isremark(file_, line)) continue;
       const std::vector<std::string> names = words(file_.linetext(line));
       if (names.empty()) continue;
-      for (int32_t v = u + 1; v <= units(); ++v) {
-        const auto [from, real] = leadof(v);
-        for (int32_t l = from; l < real; ++l) {
-          if (!isremark(file_, l) || !saysend(file_.linetext(l))) continue;
-          const std::vector<std::string> ended = words(file_.linetext(l));
-          if (!ended.empty() && holdsall(names, ended)) return v;
-        }
+      for (auto e = from; e != ends_.end() && e - from < kFarthest; ++e) {
+        if (holdsall(names, e->words) && openedby(e->line) == u) return e->unit;
       }
     }
     return -1;
@@ -167,18 +191,14 @@ class Placer {
 
   // The unit from which the remark that `closing` ends runs: the one in front of which (or in
   // which) the nearest earlier remark stands that names all it names ("REM Complex 3" for
-  // "REM end complex 3"); -1 when none does. The units before `boundary` are searched.
-  int32_t openedby(int32_t closing, int32_t boundary) const {
+  // "REM end complex 3"; a remark of the head opens the first unit); -1 when none does.
+  int32_t openedby(int32_t closing) const {
     const std::vector<std::string> names = words(file_.linetext(closing));
     if (names.empty()) return -1;
-    for (int32_t u = boundary - 1; u >= 0; --u) {
-      const Unit& unit = split_.units[static_cast<size_t>(u)];
-      for (int32_t line = std::min(unit.last, closing - 1); line >= unit.first; --line) {
-        if (isremark(file_, line) && !saysend(file_.linetext(line)) && holdsall(words(file_.linetext(line)), names)) return u;
-      }
-    }
-    for (int32_t line = file_.liststart - 1; line >= 0; --line) {  // the head opens the first unit
-      if (isremark(file_, line) && !saysend(file_.linetext(line)) && holdsall(words(file_.linetext(line)), names)) return 0;
+    auto upto = std::partition_point(named_.begin(), named_.end(), [&](const Named& n) { return n.line < closing; });
+    for (int32_t seen = 0; upto != named_.begin() && seen < kFarthest; ++seen) {
+      --upto;
+      if (holdsall(upto->words, names)) return upto->unit;
     }
     return -1;
   }
@@ -210,8 +230,14 @@ class Placer {
     return best;
   }
 
+  struct Named {
+    int32_t line = 0, unit = 0;
+    std::vector<std::string> words;
+  };
+
   const KeepFile& file_;
   const UnitSplit& split_;
+  std::vector<Named> named_, ends_;  // see gathernames()
   std::vector<int32_t> rank_;  // by unit: its place in the output
   std::vector<Where> where_;   // by unit: the residue and part of its first real line
   RemarkPlaces places_;
