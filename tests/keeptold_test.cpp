@@ -62,6 +62,27 @@ TEST(KeepTold, TheReportNamesWhatWasWrittenAgainAndWhatMoved) {
   EXPECT_EQ(again.errors.find("moved"), std::string::npos) << again.errors;
 }
 
+// "REM molecule B" and "REM end molecule B" frame a chain with a disorder site on C22 that the
+// walk reads from its other end: the first goes in front of the atom written first (C24),
+// the second behind the atom written last (C26), not behind the PART that ends there, and
+// not behind O1, which the input lists first and the sort writes last.
+TEST(KeepTold, ARemarkStaysWithWhatItIntroducesOrCloses) {
+  const Scratch scratch;
+  scratch.put("in.res", readfile(kFixtures / "endremark.res"));
+  const RunResult run = runcommand(scratch, {"-o", "out.res", "in.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "in.res: 7 atoms read\n"
+            "  fragment 1: 6 atoms, sorted from C24\n"
+            "  fragment 2: 1 atom, sorted from O1\n"
+            "  moved with C24: line 8 (REM)\n"
+            "  moved with C26: line 18 (REM)\n"
+            "written to out.res\n");
+  EXPECT_EQ(scratch.get("out.res"), readfile(kFixtures / "endremark.sorted.res"));
+  const RunResult again = runcommand(scratch, {"-q", "-o", "again.res", "out.res"});
+  EXPECT_EQ(scratch.get("again.res"), scratch.get("out.res"));
+}
+
 // A chain in two alternatives on O1: PART 2 is held in input order by a SAME that names its
 // counterparts C3 C2 C1 in PART 1, so PART 1 is written in that order too, though the walk
 // from O1 would read it C1 C2 C3.

@@ -43,6 +43,22 @@ void appendemptyresidues(const KeepFile& file, int32_t first, int32_t real, Writ
   }
 }
 
+// The remarks that open what the unit's context lines open: those brought to it and its own,
+// in front of the context it restores (an AFIX group left open is closed first).
+void appendopening(const KeepFile& file, const Unit& unit, int32_t real, const RemarkPlaces& remarks,
+                   const std::vector<int32_t>& brought, WrittenContext& written, KeptText& out) {
+  std::vector<int32_t> lines;
+  for (const int32_t line : brought) {
+    if (remarks.opening[static_cast<size_t>(line)] != 0) lines.push_back(line);
+  }
+  for (int32_t line = unit.first; line < real; ++line) {
+    if (remarks.opening[static_cast<size_t>(line)] != 0 && remarks.elsewhere[static_cast<size_t>(line)] == 0) lines.push_back(line);
+  }
+  if (lines.empty()) return;
+  written.closeafix(file.lines[static_cast<size_t>(lines.front())].afix, out);
+  for (const int32_t line : lines) appendline(file, line, out);
+}
+
 // The output ends as the input does: where the input's last line had no LF, the line end
 // after the last line written is the one the input's last line had (a CR alone, or none).
 void endlikeinput(const KeepFile& file, KeptText& out) {
@@ -77,15 +93,20 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
 
   WrittenContext written(file, contextat(file, file.liststart));
   const RemarkPlaces remarks = placeremarks(file, split, order);
+  std::vector<uint8_t> skipped = remarks.elsewhere;  // by line: written before or elsewhere
+  for (size_t line = 0; line < skipped.size(); ++line) skipped[line] = skipped[line] != 0 || remarks.opening[line] != 0 ? 1 : 0;
   for (size_t i = 0; i < order.size(); ++i) {
     prefetchunits(file, split, order, i);
     const auto u = static_cast<size_t>(order[i]);
     const Unit& unit = split.units[u];
     const int32_t real = firstreal(file, unit.first, unit.last);
+    appendopening(file, unit, real, remarks, remarks.before[u], written, out);
     appendemptyresidues(file, unit.first, real, written, out);
     written.restore(contextat(file, real), out);
-    for (const int32_t line : remarks.before[u]) appendline(file, line, out);
-    appendstretch(file, unit.first, unit.last, real, rewrites, remarks.elsewhere, out);
+    for (const int32_t line : remarks.before[u]) {
+      if (remarks.opening[static_cast<size_t>(line)] == 0) appendline(file, line, out);
+    }
+    appendstretch(file, unit.first, unit.last, real, rewrites, skipped, out);
     written.follow(contextafter(file, unit.last));
     if (remarks.after[u].empty()) continue;
     // What it closes ends here: an AFIX group left open is closed before the remark.
@@ -100,7 +121,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   // Remarks up to the last that says "end" close what stands before them: they stay there.
   const int32_t lead = lastclosing(file, split.endpart, real) + 1;
   for (int32_t line = split.endpart; line < lead; ++line) {
-    if (isremark(file, line)) appendline(file, line, out);
+    if (isremark(file, line) && remarks.elsewhere[static_cast<size_t>(line)] == 0) appendline(file, line, out);
   }
   appendemptyresidues(file, std::max(lead, split.endpart), real, written, out);
   written.restore(atend, out, false);

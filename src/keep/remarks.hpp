@@ -14,6 +14,9 @@ struct RemarkPlaces {
   std::vector<std::vector<int32_t>> before;  // by unit: remark lines written in front of its lines
   std::vector<std::vector<int32_t>> after;   // by unit: remark lines written behind them
   std::vector<uint8_t> elsewhere;            // by line: written in one of the lists above
+  // By line: a remark in front of a PART, RESI or AFIX 0 line of its unit's lead, which opens
+  // what it introduces: it is written in front of the context the unit restores.
+  std::vector<uint8_t> opening;
 };
 
 // A REM or comment line.
