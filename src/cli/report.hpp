@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keep/renaming.hpp"
 #include "model/structure.hpp"
 #include "sort/sortfrag.hpp"
 
@@ -16,6 +17,7 @@ struct SortedFile {
   std::vector<std::string> warnings;  // plain words, one each
   bool kept = false;                  // keep format: the fragments are in `structure`
   SortedStructure structure;
+  std::vector<RenamedAtom> renamed;   // --rename: every atom's old and new name, in written order
 };
 
 // The report of one file, closed by the line `ending` ("written to ..."); `list` adds the atoms of every fragment from the sorted table.

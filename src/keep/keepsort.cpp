@@ -10,6 +10,7 @@
 #include "keep/keepwriter.hpp"
 #include "keep/ordermodel.hpp"
 #include "keep/rangerewrite.hpp"
+#include "keep/renamerecords.hpp"
 #include "keep/ranges.hpp"
 #include "keep/unitorder.hpp"
 #include "keep/units.hpp"
@@ -141,7 +142,8 @@ std::string heldwhat(const KeepFile& file, int32_t line) {
 
 class Description {
  public:
-  Description(const KeepFile& file, const OrderModel& model) : file_(file), model_(model), index_(file.atoms.size(), -1) {
+  Description(const KeepFile& file, const OrderModel& model, std::span<const std::string> names)
+      : file_(file), model_(model), names_(names), index_(file.atoms.size(), -1) {
     for (int32_t sfac = 1; sfac <= static_cast<int32_t>(file.elements.size()); ++sfac) symbols_.push_back(elementsymbol(file, sfac));
     structure_.atoms.reserve(model.atoms.size());
     structure_.bonds.reserve(model.bonds.partner.size() / 2);
@@ -196,8 +198,8 @@ class Description {
     const KeepAtom& atom = file_.atoms[static_cast<size_t>(a)];
     const OrderAtom& placed = model_.atoms[static_cast<size_t>(model_.indexof[static_cast<size_t>(a)])];
     StructureAtom made;
-    made.name = atom.name;
-    made.label = atom.residue == 0 ? atom.name : atom.name + "_" + std::to_string(atom.residue);
+    made.name = names_.empty() ? atom.name : names_[static_cast<size_t>(a)];
+    made.label = atom.residue == 0 ? made.name : made.name + "_" + std::to_string(atom.residue);
     const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(symbols_.size());
     if (known) made.element = symbols_[static_cast<size_t>(atom.sfac - 1)];
     made.position = placed.position;
@@ -232,6 +234,7 @@ class Description {
 
   const KeepFile& file_;
   const OrderModel& model_;
+  std::span<const std::string> names_;  // by file atom: the name written (empty: its own)
   std::vector<int32_t> index_;   // by file atom: its index among the atoms described
   std::vector<int32_t> fileof_;  // the other way round
   std::vector<std::string> symbols_;  // by SFAC number from 1: the element as the description writes it
@@ -248,17 +251,26 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const UnitSplit& split = names.split;
   const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
-  const Walk walk = walkstructure(model, disordersites(model),
+  const DisorderSites sites = disordersites(model);
+  const Walk walk = walkstructure(model, sites,
                                   WalkChoices{inmodel(model, starts.atoms), choices.inputorder, heldgroups(file, split, model)});
   const Placed place = placed(file, model, walk);
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
-  result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));
-  if (choices.describe) result.structure = Description(file, model).take(walk, written, split);
+  Renaming renaming;
+  if (choices.rename) {
+    renaming = renameatoms(file, model, sites, written, place.parent);
+    result.text = writekeep(file, split, order, renamerecords(file, ranges, written, renaming.names), renaming.names);
+  } else {
+    result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));
+  }
+  if (choices.describe) result.structure = Description(file, model, renaming.names).take(walk, written, split);
   result.atoms = static_cast<int32_t>(model.atoms.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());
   result.warnings = split.warnings;
   result.warnings.insert(result.warnings.end(), starts.warnings.begin(), starts.warnings.end());
+  result.warnings.insert(result.warnings.end(), renaming.notes.begin(), renaming.notes.end());
+  result.renamed = std::move(renaming.table);
   return result;
 }

@@ -23,11 +23,23 @@ int32_t firstreal(const KeepFile& file, int32_t first, int32_t last) {
   return last + 1;
 }
 
+// What the writer changes in the lines it keeps.
+struct Changes {
+  const Rewrites& rewrites;
+  std::span<const std::string> names;
+};
+
 // One line, or a whole record written again; returns the last line it stands for.
-int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites, KeptText& out) {
+int32_t appendkept(const KeepFile& file, int32_t line, const Changes& changes, KeptText& out) {
+  const Rewrites& rewrites = changes.rewrites;
   const auto found = rewrites.find(line);
   if (found == rewrites.end()) {
-    appendline(file, line, out);
+    const int32_t atom = file.atomat[static_cast<size_t>(line)];
+    if (atom >= 0 && !changes.names.empty()) {
+      appendrenamed(file, line, changes.names[static_cast<size_t>(atom)], out);
+    } else {
+      appendline(file, line, out);
+    }
     return line;
   }
   for (const std::string& made : found->second) appendmade(file, made, out);
@@ -36,11 +48,11 @@ int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites,
 
 // Lines first..last, without the context lines in front of `real`, which the restored
 // context replaces.
-void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Rewrites& rewrites,
+void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Changes& changes,
                    KeptText& out) {
   for (int32_t line = first; line <= last; ++line) {
     if (line < real && iscontextline(file, line)) continue;
-    line = appendkept(file, line, rewrites, out);
+    line = appendkept(file, line, changes, out);
   }
 }
 
@@ -81,10 +93,11 @@ void prefetchunits(const KeepFile& file, const UnitSplit& split, std::span<const
 }  // namespace
 
 std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
-                      const Rewrites& rewrites) {
+                      const Rewrites& rewrites, std::span<const std::string> names) {
+  const Changes changes{rewrites, names};
   KeptText out;
   out.bytes.reserve(file.text.size() + 256);
-  for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, rewrites, out);
+  for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, changes, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
   for (size_t i = 0; i < order.size(); ++i) {
@@ -93,7 +106,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
     const int32_t real = firstreal(file, unit.first, unit.last);
     appendemptyresidues(file, unit.first, real, written, out);
     written.restore(contextat(file, real), out);
-    appendstretch(file, unit.first, unit.last, real, rewrites, out);
+    appendstretch(file, unit.first, unit.last, real, changes, out);
     written.follow(contextafter(file, unit.last));
   }
 
@@ -103,7 +116,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   written.closeafix(atend.afix, out);
   appendemptyresidues(file, split.endpart, real, written, out);
   written.restore(atend, out, false);
-  appendstretch(file, split.endpart, endlast, real, rewrites, out);
+  appendstretch(file, split.endpart, endlast, real, changes, out);
 
   for (int32_t line = file.listend; line < static_cast<int32_t>(file.lines.size()); ++line) {
     appendline(file, line, out);

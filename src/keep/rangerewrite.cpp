@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -22,8 +23,8 @@ bool setlike(const KeepFile& file, int32_t line) {
 
 class Rewriter {
  public:
-  Rewriter(const KeepFile& file, std::span<const int32_t> written)
-      : file_(file), written_(written), position_(file.atoms.size(), -1) {
+  Rewriter(const KeepFile& file, std::span<const int32_t> written, std::span<const std::string> names)
+      : file_(file), written_(written), names_(names), position_(file.atoms.size(), -1) {
     for (size_t p = 0; p < written.size(); ++p) position_[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
   }
 
@@ -48,7 +49,7 @@ class Rewriter {
  private:
   int32_t at(int32_t atom) const { return position_[static_cast<size_t>(atom)]; }
   const KeepAtom& atom(int32_t a) const { return file_.atoms[static_cast<size_t>(a)]; }
-  std::string name(int32_t a) const { return atom(a).name; }
+  std::string name(int32_t a) const { return names_.empty() ? atom(a).name : names_[static_cast<size_t>(a)]; }
   // The name as an instruction working in `residue` must write it.
   std::string named(int32_t a, int32_t residue) const {
     if (atom(a).residue == residue) return name(a);
@@ -105,11 +106,13 @@ class Rewriter {
 
   const KeepFile& file_;
   std::span<const int32_t> written_;
+  std::span<const std::string> names_;
   std::vector<int32_t> position_;
 };
 
-// The comments of a record's lines: the text from each "!" on.
-std::string commentsof(const KeepFile& file, int32_t line) {
+}  // namespace
+
+std::string recordcomment(const KeepFile& file, int32_t line) {
   std::string comment;
   for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
     const std::string_view text = file.linetext(l);
@@ -120,8 +123,6 @@ std::string commentsof(const KeepFile& file, int32_t line) {
   }
   return comment;
 }
-
-}  // namespace
 
 std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, const std::string& comment) {
   std::vector<std::string> lines(1);
@@ -139,28 +140,37 @@ std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, cons
   return lines;
 }
 
+RangeReplacements replacedranges(const KeepFile& file, const std::vector<RangeUse>& uses,
+                                 std::span<const int32_t> written, std::span<const std::string> names) {
+  const Rewriter rewriter(file, written, names);
+  RangeReplacements replaced;
+  for (const RangeUse& use : uses) {
+    if (auto made = rewriter.replacement(use)) replaced[use.line][use.range.field] = std::move(*made);
+  }
+  return replaced;
+}
+
+std::vector<std::string> withranges(const std::vector<std::string_view>& fields,
+                                    const std::map<size_t, std::vector<std::string>>& byfield,
+                                    const std::function<std::string(size_t, std::string_view)>& other) {
+  std::vector<std::string> tokens;
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const auto found = byfield.find(f + 1);
+    if (found != byfield.end()) {
+      tokens.insert(tokens.end(), found->second.begin(), found->second.end());
+      f += 2;
+      continue;
+    }
+    tokens.push_back(other(f, fields[f]));
+  }
+  return tokens;
+}
+
 Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written) {
-  const Rewriter rewriter(file, written);
   Rewrites rewrites;
-  for (size_t u = 0; u < uses.size();) {
-    const int32_t line = uses[u].line;
-    std::map<size_t, std::vector<std::string>> byfield;  // by the ">" or "<" field
-    for (; u < uses.size() && uses[u].line == line; ++u) {
-      if (auto names = rewriter.replacement(uses[u])) byfield[uses[u].range.field] = std::move(*names);
-    }
-    if (byfield.empty()) continue;
-    const auto fields = recordfields(file, line);
-    std::vector<std::string> tokens;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const auto found = byfield.find(f + 1);
-      if (found != byfield.end()) {
-        tokens.insert(tokens.end(), found->second.begin(), found->second.end());
-        f += 2;
-        continue;
-      }
-      tokens.emplace_back(fields[f]);
-    }
-    rewrites[line] = wraprecord(tokens, commentsof(file, line));
+  for (const auto& [line, byfield] : replacedranges(file, uses, written)) {
+    const auto tokens = withranges(recordfields(file, line), byfield, [](size_t, std::string_view field) { return std::string(field); });
+    rewrites[line] = wraprecord(tokens, recordcomment(file, line));
   }
   return rewrites;
 }
