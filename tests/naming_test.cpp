@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "names/naming.hpp"
@@ -13,7 +15,8 @@
 
 namespace {
 
-NamingAtom heavy(const std::string& element, const std::string& name, int32_t residue = 0, const std::string& cls = "") {
+// The texts are views: literals, or names kept by the test.
+NamingAtom heavy(std::string_view element, std::string_view name, int32_t residue = 0, std::string_view cls = "") {
   NamingAtom atom;
   atom.element = element;
   atom.name = name;
@@ -22,7 +25,7 @@ NamingAtom heavy(const std::string& element, const std::string& name, int32_t re
   return atom;
 }
 
-NamingAtom alternative(const std::string& element, const std::string& name, int32_t part, int32_t site, float x) {
+NamingAtom alternative(std::string_view element, std::string_view name, int32_t part, int32_t site, float x) {
   NamingAtom atom = heavy(element, name);
   atom.part = part;
   atom.site = site;
@@ -30,7 +33,7 @@ NamingAtom alternative(const std::string& element, const std::string& name, int3
   return atom;
 }
 
-NamingAtom hydrogen(const std::string& name, int32_t parent, int32_t residue = 0, const std::string& cls = "") {
+NamingAtom hydrogen(std::string_view name, int32_t parent, int32_t residue = 0, std::string_view cls = "") {
   NamingAtom atom = heavy("H", name, residue, cls);
   atom.hydrogen = true;
   atom.parent = parent;
@@ -96,9 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NamingRules, testing::ValuesIn(kCases), [](const
 });
 
 std::vector<NamingAtom> carbons(int32_t count, int32_t hydrogensoneach) {
+  static std::deque<std::string> names;  // the atoms' views point here
   std::vector<NamingAtom> atoms;
   for (int32_t i = 0; i < count; ++i) {
-    atoms.push_back(heavy("C", "C" + std::to_string(i)));
+    names.push_back("C" + std::to_string(i));
+    atoms.push_back(heavy("C", names.back()));
     const auto parent = static_cast<int32_t>(atoms.size()) - 1;
     for (int32_t h = 0; h < hydrogensoneach; ++h) atoms.push_back(hydrogen("H", parent));
   }

@@ -69,8 +69,9 @@ class SilentConsole {
 // shows nothing of the structure: it is not described.
 SortedFile keepchecked(const KeepFile& file, const Options& options) {
   const bool shown = options.json || !options.quiet || options.svg.has_value();
-  KeepResult kept =
-      keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown, options.rename});
+  const bool tellnames = options.list || options.json || options.renamemap.has_value();
+  KeepResult kept = keepsort(
+      file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown, options.rename, tellnames});
   SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}, {}};
   sorted.structure = std::move(kept.structure);
   sorted.renamed = std::move(kept.renamed);

@@ -260,7 +260,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   KeepResult result;
   Renaming renaming;
   if (choices.rename) {
-    renaming = renameatoms(file, model, sites, written, place.parent);
+    renaming = renameatoms(file, model, sites, written, place.parent, choices.tellnames);
     result.text = writekeep(file, split, order, renamerecords(file, ranges, written, renaming.names), renaming.names);
   } else {
     result.text = writekeep(file, split, order, rewriteranges(file, ranges, written));

@@ -16,6 +16,7 @@ struct KeepChoices {
   bool symmetry = true;             // bonds also through the file's SYMM and LATT
   bool describe = true;             // the structure described, for a report or a picture
   bool rename = false;              // every atom named after the written order
+  bool tellnames = true;            // when renaming: the old and new names listed in the result
 };
 
 struct KeepResult {

@@ -41,9 +41,7 @@ bool maybename(const KeepFile& file, int32_t line, size_t field, std::string_vie
 
 class Translator {
  public:
-  Translator(const KeepFile& file, std::span<const std::string> names) : file_(file), lookup_(file), names_(names) {
-    for (size_t a = 0; a < file.atoms.size(); ++a) made_.insert(key(names[a], file.atoms[a].residue));
-  }
+  Translator(const KeepFile& file, std::span<const std::string> names) : file_(file), lookup_(file), names_(names) {}
 
   // The field as it must be written; the same text when it names no atom.
   std::string translate(int32_t line, std::string_view field, const std::vector<int32_t>& residues) const {
@@ -80,6 +78,9 @@ class Translator {
   void refusenewlymeant(int32_t line, std::string_view field, const std::vector<int32_t>& residues) const {
     const size_t mark = field.find('_');
     if (mark != std::string_view::npos && field.substr(mark, 2) != "_$") return;
+    if (made_.empty()) {
+      for (size_t a = 0; a < file_.atoms.size(); ++a) made_.insert(key(names_[a], file_.atoms[a].residue));
+    }
     for (const int32_t r : residues) {
       if (!made_.contains(key(field.substr(0, mark), r))) continue;
       throw InputError(line + 1, "cannot rename: " + std::string(field) + " (line " + std::to_string(line + 1) +
@@ -90,7 +91,7 @@ class Translator {
   const KeepFile& file_;
   AtomLookup lookup_;
   std::span<const std::string> names_;
-  std::unordered_set<std::string> made_;  // new name, residue
+  mutable std::unordered_set<std::string> made_;  // new name, residue: filled when first asked
 };
 
 void refuseincludes(const KeepFile& file) {

@@ -23,6 +23,7 @@ struct Renaming {
 };
 
 // `written`: the atoms that are not Q-peaks in written order; `parent`: by file atom, a
-// hydrogen's parent or -1. InputError, naming the atom's line, for a name that cannot be made.
+// hydrogen's parent or -1; `tabled`: the table is made too. InputError, naming the atom's
+// line, for a name that cannot be made.
 Renaming renameatoms(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
-                     std::span<const int32_t> written, std::span<const int32_t> parent);
+                     std::span<const int32_t> written, std::span<const int32_t> parent, bool tabled = true);

@@ -4,7 +4,6 @@
 #include "names/naming.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <utility>
@@ -15,12 +14,6 @@ namespace {
 
 constexpr size_t kLongestName = 4;
 constexpr int32_t kLetters = 26;
-
-std::string upper(const std::string& text) {
-  std::string made = text;
-  for (char& c : made) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return made;
-}
 
 float squareddistance(const NamingAtom& a, const NamingAtom& b) {
   float sum = 0.0f;
@@ -37,8 +30,15 @@ class Namer {
  public:
   explicit Namer(std::span<const NamingAtom> atoms)
       : atoms_(atoms), scopes_(namescopes(atoms)), labels_(atoms.size()) {
+    std::vector<size_t>* members = nullptr;  // of the residue of the atom before
+    elementof_.reserve(atoms.size());
     for (size_t a = 0; a < atoms.size(); ++a) {
       const NamingAtom& atom = atoms[a];
+      if (a == 0 || atoms[a - 1].residue != atom.residue) members = &members_[atom.residue];
+      members->push_back(a);
+      const bool sameelement = a > 0 && atoms[a - 1].element == atom.element;
+      elementof_.push_back(sameelement ? elementof_.back()
+                                       : elementids_.try_emplace(atom.element, static_cast<int32_t>(elementids_.size())).first->second);
       if (atom.hydrogen || atom.site < 0) continue;
       auto& parts = partsof_[{atom.site, scopes_.scopeof[a]}];
       if (std::find(parts.begin(), parts.end(), atom.part) == parts.end()) parts.push_back(atom.part);
@@ -73,7 +73,7 @@ class Namer {
     return static_cast<int32_t>(std::find(parts.begin(), parts.end(), atom(a).part) - parts.begin());
   }
 
-  int32_t nextnumber(size_t a) { return ++counters_[{scope(a), atom(a).element}]; }
+  int32_t nextnumber(size_t a) { return ++counters_[{scope(a), elementof_[a]}]; }
 
   void numberheavy(size_t a) {
     const int32_t r = rank(a);
@@ -146,13 +146,16 @@ class Namer {
   // the atoms it has too (by name, element and, for a hydrogen, its parent's name), numbers
   // after the class's highest for the others.
   void followclasses(bool hydrogens) {
-    std::map<int32_t, std::vector<size_t>> residues;  // residue: its atoms of this kind
-    for (size_t a = 0; a < atoms_.size(); ++a) {
-      if (follows(a) && atom(a).hydrogen == hydrogens) residues[atom(a).residue].push_back(a);
-    }
-    for (const auto& [residue, members] : residues) {
+    std::vector<size_t> members;  // of one residue, of this kind
+    for (const auto& [residue, all] : members_) {
+      if (!follows(all.front())) continue;
+      members.clear();
+      for (const size_t a : all) {
+        if (atom(a).hydrogen == hydrogens) members.push_back(a);
+      }
+      if (members.empty()) continue;
       const int32_t leader = scopes_.leaderof[members.front()];
-      const std::vector<size_t> extra = takeleaders(members, leader);
+      const std::vector<size_t> extra = takeleaders(members, leadernames(leader));
       if (hydrogens) {
         hydrogensbeyond(extra, residue);
       } else {
@@ -162,24 +165,24 @@ class Namer {
     }
   }
 
-  std::map<std::string, size_t> leadernames(int32_t leader) const {
-    std::map<std::string, size_t> byname;
-    for (size_t a = 0; a < atoms_.size(); ++a) {
-      if (atom(a).residue == leader && !follows(a)) byname.emplace(upper(atom(a).name), a);
+  // The atoms of a class's lowest residue by name, gathered once.
+  const std::map<std::string_view, size_t>& leadernames(int32_t leader) {
+    auto [at, added] = leadernames_.try_emplace(leader);
+    if (added) {
+      for (const size_t a : members_[leader]) at->second.emplace(atom(a).name, a);
     }
-    return byname;
+    return at->second;
   }
 
-  std::string parentname(size_t a) const {
-    return atom(a).parent < 0 ? std::string() : upper(atom(static_cast<size_t>(atom(a).parent)).name);
+  std::string_view parentname(size_t a) const {
+    return atom(a).parent < 0 ? std::string_view() : atom(static_cast<size_t>(atom(a).parent)).name;
   }
 
   // Gives each atom the label of the leader's atom of its name; returns those without one.
-  std::vector<size_t> takeleaders(const std::vector<size_t>& members, int32_t leader) {
-    const std::map<std::string, size_t> byname = leadernames(leader);
+  std::vector<size_t> takeleaders(const std::vector<size_t>& members, const std::map<std::string_view, size_t>& byname) {
     std::vector<size_t> extra;
     for (const size_t a : members) {
-      const auto found = byname.find(upper(atom(a).name));
+      const auto found = byname.find(atom(a).name);
       const bool alike = found != byname.end() && atom(found->second).element == atom(a).element &&
                          atom(found->second).hydrogen == atom(a).hydrogen &&
                          (!atom(a).hydrogen || parentname(found->second) == parentname(a));
@@ -193,9 +196,10 @@ class Namer {
   }
 
   void heavybeyond(const std::vector<size_t>& extra, int32_t leader) {
-    std::map<std::string, int32_t> counter;  // element: the last number given
-    for (size_t a = 0; a < atoms_.size(); ++a) {
-      if (atom(a).residue != leader || follows(a) || atom(a).hydrogen) continue;
+    if (extra.empty()) return;
+    std::map<std::string_view, int32_t> counter;  // element: the last number given
+    for (const size_t a : members_[leader]) {
+      if (atom(a).hydrogen) continue;
       counter[atom(a).element] = std::max(counter[atom(a).element], labels_[a].number);
     }
     for (const size_t a : extra) {
@@ -206,10 +210,11 @@ class Namer {
   }
 
   void hydrogensbeyond(const std::vector<size_t>& extra, int32_t residue) {
+    if (extra.empty()) return;
     std::map<int32_t, std::set<char>> taken;  // number: the letters the residue's hydrogens use
     int32_t highest = 0;
-    for (size_t a = 0; a < atoms_.size(); ++a) {
-      if (atom(a).residue != residue || !atom(a).hydrogen || labels_[a].number == 0) continue;
+    for (const size_t a : members_[residue]) {
+      if (!atom(a).hydrogen || labels_[a].number == 0) continue;
       taken[labels_[a].number].insert(labels_[a].letter == 0 ? '@' : labels_[a].letter);
       highest = std::max(highest, labels_[a].number);
     }
@@ -240,7 +245,8 @@ class Namer {
 
   std::string made(size_t a) const {
     const Label& label = labels_[a];
-    std::string name = atom(a).element + std::to_string(label.number);
+    std::string name(atom(a).element);
+    name += std::to_string(label.number);
     if (label.letter != 0) name += label.letter;
     if (name.size() > kLongestName) refuse(a, toolong(a, name));
     return name;
@@ -250,7 +256,7 @@ class Namer {
   std::string toolong(size_t a, const std::string& name) const {
     const bool lettered = labels_[a].letter != 0;
     const int32_t parent = atom(a).parent;
-    const std::string& element = atom(a).hydrogen && parent >= 0 ? atom(static_cast<size_t>(parent)).element : atom(a).element;
+    const std::string element(atom(a).hydrogen && parent >= 0 ? atom(static_cast<size_t>(parent)).element : atom(a).element);
     const size_t room = kLongestName - std::min(kLongestName, atom(a).element.size() + (lettered ? 1 : 0));
     std::string most = room == 0 ? "0" : std::string(room, '9');
     std::string what = "more than " + most + " " + element + " atoms";
@@ -261,7 +267,7 @@ class Namer {
       what += " in disorder sites";
     }
     return what + " in residue " + std::to_string(scoperesidue(a)) + ": their " + (atom(a).hydrogen ? "hydrogen " : "") +
-           "names would pass 4 characters (" + atom(a).name + " would be " + name +
+           "names would pass 4 characters (" + std::string(atom(a).name) + " would be " + name +
            "); residues (RESI) number from 1 each";
   }
 
@@ -277,8 +283,12 @@ class Namer {
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> partsof_;
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> firstpart_;
   std::set<std::pair<int32_t, int32_t>> taken_;        // counterpart, alternative
-  std::map<std::pair<int32_t, std::string>, int32_t> counters_;  // scope, element: the last number
+  std::map<std::string_view, int32_t> elementids_;  // element: a number of its own
+  std::vector<int32_t> elementof_;             // by atom: its element's number
+  std::map<std::pair<int32_t, int32_t>, int32_t> counters_;  // scope, element: the last number
   std::vector<std::string> notes_;
+  std::map<int32_t, std::vector<size_t>> members_;  // residue: its atoms in written order
+  std::map<int32_t, std::map<std::string_view, size_t>> leadernames_;
 };
 
 }  // namespace

@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// The texts are views: the caller keeps them for as long as the atoms are named.
 struct NamingAtom {
-  std::string element;        // the element as the names spell it ("C", "CL", "H", "D")
+  std::string_view element;       // the element as the names spell it ("C", "CL", "H", "D")
   bool hydrogen = false;
-  std::string name;           // the name it has now
+  std::string_view name;          // the name it has now, upper-cased
   int32_t residue = 0;
-  std::string residueclass;   // upper-cased; empty for none
+  std::string_view residueclass;  // upper-cased; empty for none
   int32_t part = 0;
   int32_t site = -1;          // its disorder site (atoms other than hydrogen), -1 for none
   std::array<float, 3> position{};  // Cartesian, Å

@@ -17,11 +17,17 @@ std::string upper(std::string_view text) {
 
 bool isletter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
+bool sameletters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
 // The name's first letters when they spell the element and no letter follows them (so that
 // CA, a protein's carbon, does not count as calcium).
-std::string spelledby(const std::string& symbol, const std::string& name) {
-  if (name.size() < symbol.size() || upper(name.substr(0, symbol.size())) != upper(symbol)) return "";
-  if (name.size() > symbol.size() && isletter(name[symbol.size()])) return "";
+std::string_view spelledby(std::string_view symbol, std::string_view name) {
+  if (name.size() < symbol.size() || !sameletters(name.substr(0, symbol.size()), symbol)) return {};
+  if (name.size() > symbol.size() && isletter(name[symbol.size()])) return {};
   return name.substr(0, symbol.size());
 }
 
@@ -34,15 +40,21 @@ struct Tally {
 
 std::map<std::string, std::string> elementspellings(std::span<const SpelledAtom> atoms) {
   std::map<std::string, Tally> tallies;
+  Tally* last = nullptr;  // atoms of one element come in runs: the last one's tally, looked up once
+  std::string_view lastsymbol;
   for (const SpelledAtom& atom : atoms) {
     if (atom.symbol.empty()) continue;
-    Tally& tally = tallies[upper(atom.symbol)];
-    if (tally.fallback.empty()) tally.fallback = atom.symbol;
-    const std::string spelled = spelledby(atom.symbol, atom.name);
+    if (last == nullptr || atom.symbol != lastsymbol) {
+      last = &tallies[upper(atom.symbol)];
+      lastsymbol = atom.symbol;
+    }
+    Tally& tally = *last;
+    if (tally.fallback.empty()) tally.fallback = std::string(atom.symbol);
+    const std::string_view spelled = spelledby(atom.symbol, atom.name);
     if (spelled.empty()) continue;
     auto found = std::find_if(tally.counts.begin(), tally.counts.end(), [&](const auto& c) { return c.first == spelled; });
     if (found == tally.counts.end()) {
-      tally.counts.emplace_back(spelled, 1);
+      tally.counts.emplace_back(std::string(spelled), 1);
     } else {
       ++found->second;
     }

@@ -4,10 +4,11 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct SpelledAtom {
-  std::string symbol;  // the element as its scattering factor names it ("Cl", "CL", "D")
-  std::string name;    // the atom's name as written
+  std::string_view symbol;  // the element as its scattering factor names it ("Cl", "CL", "D")
+  std::string_view name;    // the atom's name as written
 };
 
 // By element symbol upper-cased: the spelling most names of its atoms begin with ("CL" in
