@@ -149,6 +149,12 @@ TEST(RenameRefusals, AnInstructionForEveryResidueThatWouldNameAtomsOtherwiseInEa
                 "several residues names the same atoms in each");
 }
 
+// A restraint that names no atom (a slip, or an atom deleted since) must not come to name one.
+TEST(RenameRefusals, ANameOfNoAtomThatWouldNameARenamedOne) {
+  expectrefused(kHead + "DFIX 1.5 C2 A1\nA1 1 0.1 0.1 0.1 11 0.05\nA2 1 0.1 0.25 0.1 11 0.05\nHKLF 4\nEND\n",
+                "7: cannot rename: C2 (line 7) names no atom, but would name a renamed one");
+}
+
 TEST(RenameRefusals, NamesThatWouldPassFourCharacters) {
   // 1000 carbon atoms 2.7 Å apart, none bonded: the last of them in the order is X999.
   std::string text = "TITL t\nCELL 0.71073 30 30 30 90 90 90\nZERR 1 0.001 0.001 0.001 0 0 0\nLATT -1\nSFAC C\nUNIT 1\n";

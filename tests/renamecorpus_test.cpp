@@ -34,10 +34,11 @@ const std::map<std::string, std::string> kRefused{
     {"p21n_fe6_cage_1065atoms.ins", "would pass 4 characters"},
 };
 
-// Files whose order still leaves ties among atoms that the bonds and coordinates cannot tell
-// apart to their names compared as text ("C12" before "C8"): renamed again, such atoms may
-// trade places. Names compared with their numbers as numbers keep the first renaming's order;
-// a file renamed alike twice must leave this list.
+// Files whose order still gives ties among atoms that the bonds and coordinates cannot tell
+// apart to their names, compared as text ("C12" before "C8"): renamed again, such atoms may
+// trade places. With names compared with their numbers as numbers all but two of these rename
+// alike twice (odd_grown_names and p-1_in6_ccf3 also tie a start atom by name); a file renamed
+// alike twice must leave this list.
 const std::set<std::string> kTiesByText{
     "c2c_183_fluoroarene_crlf.res", "exp353_p212121_hcl_salt_100q_crlf.res", "i-43d_ni_cubic_negpart.res",
     "odd_grown_names_rem_before_titl.res", "p-1_co110_complex_crlf.res", "p-1_in6_ccf3_disorder_518atoms.res",

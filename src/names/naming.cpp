@@ -65,7 +65,7 @@ class Namer {
   // The residue a refusal speaks of: the whole file's scope counts as residue 0.
   int32_t scoperesidue(size_t a) const { return scope(a) == 0 ? 0 : atom(a).residue; }
 
-  // Its alternative's letter in a site of two or more parts: 0 for none, 1 for A, ...
+  // Its alternative in a site of two or more parts: 0 for the letter A, 1 for B, ...; -1 for none
   int32_t rank(size_t a) const {
     if (atom(a).hydrogen || atom(a).site < 0) return -1;
     const auto& parts = partsof_.at({atom(a).site, scope(a)});
