@@ -287,6 +287,10 @@ int main(int argc, char** argv) {
   if (onlyshape == "write" && argc == 5) return writestructure(argv[2], std::stoi(argv[3]), argv[4]) ? 0 : 1;
   const int32_t onlysize = argc > 2 ? std::stoi(argv[2]) : 0;
   if (onlyshape == "commandline") return benchcommandline() ? 0 : 1;
+  if (onlyshape == "rename") {
+    bool met = true;
+    return benchrename(met) && met ? 0 : 1;
+  }
   if (onlyshape == "symmetry") return benchsymmetry() ? 0 : 1;
   if (onlyshape == "inputchecks") return benchinputchecks() ? 0 : 1;
   std::vector<std::vector<Measured>> all;

@@ -32,6 +32,7 @@ constexpr double kMostKeepOverClassic = 2.0;
 constexpr double kMostPictureOverKeep = 1.2;
 constexpr double kMostMemoryOverClassic = 2.0;
 constexpr double kMostOverFloor = 8.0;
+constexpr double kMostRenameOverKeep = 1.10;
 
 struct Timing {
   double keep = 0;
@@ -153,6 +154,31 @@ void check(bool ok, const char* what, double value, double limit, bool& met) {
 
 }  // namespace
 
+// --rename and keep mode alone in turn on molecules that are residues of one class (so that
+// every name fits): the best times, and the median of the paired ratios.
+bool benchrename(bool& met) {
+  const Scratch folder;
+  folder.put("in.res", residuefile("residues " + std::to_string(kSmall), molecules(kSmall), 20));
+  const std::vector<std::string> keep{"-q", "-o", "keep.res", "in.res"};
+  const std::vector<std::string> rename{"-q", "--rename", "-o", "named.res", "in.res"};
+  bool ok = true;
+  std::vector<double> ratios;
+  double bestkeep = 1e300, bestrename = 1e300;
+  for (int32_t i = 0; i < kPairs; ++i) {
+    const double kept = onerun(folder, keep, ok);
+    const double named = onerun(folder, rename, ok);
+    bestkeep = std::min(bestkeep, kept);
+    bestrename = std::min(bestrename, named);
+    ratios.push_back(named / kept);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-11s %7d %9.1f %9s %9.1f (--rename, ms)\n", "residues", kSmall, bestkeep * 1e3, "", bestrename * 1e3);
+  std::printf("  residues\n");
+  check(ratios[ratios.size() / 2] <= kMostRenameOverKeep, "10000 atoms in residues of one class: --rename/keep, paired runs",
+        ratios[ratios.size() / 2], kMostRenameOverKeep, met);
+  return ok;
+}
+
 bool benchcommandline() {
   struct Shape {
     const char* name;
@@ -211,6 +237,7 @@ bool benchcommandline() {
       check(overfloor <= kMostOverFloor, "200000 atoms: keep/floor", overfloor, kMostOverFloor, met);
     }
   }
+  ok = benchrename(met) && ok;
   std::printf("floor: the keep reader and writer alone in this process, the atoms unsorted, best of %d\n", kRepeats);
   std::printf("keep/class: best times divided; the target's ratio is the median of %d runs of each in turn\n", kPairs);
   std::printf("%s\n", met ? "All command-line targets met." : "Some command-line target missed.");

@@ -87,16 +87,38 @@ std::vector<Site> reversedchain(int32_t count) {
   return sites;
 }
 
-std::string resultfile(const std::string& title, const std::vector<Site>& sites) {
+namespace {
+
+std::string headof(const std::string& title, const std::vector<Site>& sites, float& cell) {
   float extent = 0.0f;
   for (const Site& s : sites) extent = std::max({extent, s.x, s.y, s.z});
-  const float cell = extent + 10.0f;  // 5 Å of margin on each side
+  cell = extent + 10.0f;  // 5 Å of margin on each side
   char line[160];
-  std::snprintf(line, sizeof line, "TITL %s\nCELL 0.71073 %.4f %.4f %.4f 90 90 90\n", title.c_str(),
-                cell, cell, cell);
-  std::string text = line;
-  text += "ZERR 4 0.001 0.001 0.001 0 0 0\nLATT 1\nSFAC C\nUNIT " + std::to_string(sites.size()) +
-          "\nL.S. 4\nFVAR 1.0\n";
+  std::snprintf(line, sizeof line, "TITL %s\nCELL 0.71073 %.4f %.4f %.4f 90 90 90\n", title.c_str(), cell, cell, cell);
+  return line + ("ZERR 4 0.001 0.001 0.001 0 0 0\nLATT 1\nSFAC C\nUNIT " + std::to_string(sites.size()) + "\nL.S. 4\nFVAR 1.0\n");
+}
+
+}  // namespace
+
+std::string residuefile(const std::string& title, const std::vector<Site>& sites, int32_t permolecule) {
+  float cell = 0.0f;
+  std::string text = headof(title, sites, cell);
+  char line[160];
+  for (size_t i = 0; i < sites.size(); ++i) {
+    const auto place = static_cast<int32_t>(i % static_cast<size_t>(permolecule));
+    if (place == 0) text += "RESI MOL " + std::to_string(i / static_cast<size_t>(permolecule) + 1) + "\n";
+    const Site& s = sites[i];
+    std::snprintf(line, sizeof line, "C%-5d 1 %.7f %.7f %.7f 11.00000 0.05000\n", place + 1, (s.x + 5.0f) / cell,
+                  (s.y + 5.0f) / cell, (s.z + 5.0f) / cell);
+    text += line;
+  }
+  return text + "HKLF 4\nEND\n";
+}
+
+std::string resultfile(const std::string& title, const std::vector<Site>& sites) {
+  float cell = 0.0f;
+  std::string text = headof(title, sites, cell);
+  char line[160];
   for (size_t i = 0; i < sites.size(); ++i) {
     const Site& s = sites[i];
     std::snprintf(line, sizeof line, "C%-5zu 1 %.7f %.7f %.7f 11.00000 0.05000\n", i + 1,

@@ -22,3 +22,6 @@ std::vector<Site> reversedchain(int32_t count);
 
 // The text of a result file: title, a cubic cell holding every site, the atoms as C1, C2, ...
 std::string resultfile(const std::string& title, const std::vector<Site>& sites);
+// The same with every `permolecule` sites a residue of the class MOL, numbered from 1, its atoms
+// named C1, C2, ... as listed: molecules named alike, as class restraints need.
+std::string residuefile(const std::string& title, const std::vector<Site>& sites, int32_t permolecule);

@@ -4,11 +4,9 @@
 // file must be caught.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,25 +15,13 @@
 
 #include "model/inputerror.hpp"
 #include "support/reversedunits.hpp"
+#include "support/packagecompare.hpp"
 #include "support/runprogram.hpp"
 #include "support/corpus.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kCompare = fs::path(FRAGSORT_TESTDATA).parent_path() / "support" / "shelxcompare.py";
-
-// The parser's verdict: 0 the same, 1 differences, 3 it reads no atoms from the input.
-int compare(const Scratch& scratch, const std::string& before, const std::string& after) {
-  scratch.put("before.res", before);
-  scratch.put("after.res", after);
-  const std::string command = "/usr/bin/python3 " + kCompare.string() + " " + (scratch.dir() / "before.res").string() +
-                              " " + (scratch.dir() / "after.res").string() + " >" +
-                              (scratch.dir() / "report").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Two ways to a sorted file: the units written in reverse, and the built program's real sort.
 enum class Sorting { reversed, program };
@@ -72,7 +58,7 @@ TEST_P(KeepCorpus, AnIndependentParserReadsTheSameModel) {
     EXPECT_TRUE(refusable) << name << ": " << why;
     return;
   }
-  const int verdict = compare(scratch, text, *sorted);
+  const int verdict = packagecompare(scratch, text, *sorted);
   if (verdict == 3) GTEST_SKIP() << "the parser reads no atoms from " << name;
   EXPECT_EQ(verdict, 0) << scratch.get("report");
 }
@@ -94,12 +80,12 @@ TEST(KeepCorpusCheck, ADamagedFileIsCaught) {
   ASSERT_NE(at, std::string::npos);
   damaged.replace(at, 8, "0.498014");
   Scratch scratch;
-  EXPECT_EQ(compare(scratch, text, damaged), 1);
+  EXPECT_EQ(packagecompare(scratch, text, damaged), 1);
   std::string dropped = reversedunits(text);
   const size_t line = dropped.find("HTAB\n");
   ASSERT_NE(line, std::string::npos);
   dropped.erase(line, 5);
-  EXPECT_EQ(compare(scratch, text, dropped), 1);
+  EXPECT_EQ(packagecompare(scratch, text, dropped), 1);
 }
 
 }  // namespace

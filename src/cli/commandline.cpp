@@ -19,6 +19,7 @@
 #include "cli/inputfile.hpp"
 #include "cli/jsonreport.hpp"
 #include "cli/options.hpp"
+#include "cli/renametable.hpp"
 #include "cli/report.hpp"
 #include "cli/startatoms.hpp"
 #include "cli/streamoutput.hpp"
@@ -69,9 +70,12 @@ class SilentConsole {
 // shows nothing of the structure: it is not described.
 SortedFile keepchecked(const KeepFile& file, const Options& options) {
   const bool shown = options.json || !options.quiet || options.svg.has_value();
-  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown});
-  SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}};
+  const bool tellnames = options.list || options.json || options.renamemap.has_value();
+  KeepResult kept = keepsort(
+      file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown, options.rename, tellnames});
+  SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}, {}};
   sorted.structure = std::move(kept.structure);
+  sorted.renamed = std::move(kept.renamed);
   return sorted;
 }
 
@@ -143,13 +147,14 @@ bool sametarget(const std::string& a, const std::string& b) {
   return failed ? a == b : first == second;
 }
 
-void refusepictureover(const Job& job, const std::string& svg) {
-  if (svg == kStandardInput) return;
-  if (job.input != kStandardInput && sametarget(job.input, svg)) {
-    throw FileFault{svg, InputError(0, "is the input file too; the picture needs a file of its own")};
+// A picture or a table of names (`what`) needs a file of its own.
+void refuseover(const Job& job, const std::string& target, const std::string& what) {
+  if (target == kStandardInput) return;
+  if (job.input != kStandardInput && sametarget(job.input, target)) {
+    throw FileFault{target, InputError(0, "is the input file too; " + what + " needs a file of its own")};
   }
-  if (job.output && *job.output != kStandardInput && sametarget(*job.output, svg)) {
-    throw FileFault{svg, InputError(0, "is the output file too; the picture needs a file of its own")};
+  if (job.output && *job.output != kStandardInput && sametarget(*job.output, target)) {
+    throw FileFault{target, InputError(0, "is the output file too; " + what + " needs a file of its own")};
   }
 }
 
@@ -177,9 +182,13 @@ void printstats(const std::string& input, std::string_view bytes) {
 // Sorting would change no byte, or the run fails with the report saying so.
 void checkorder(const std::string& input, std::string_view bytes, const SortedFile& sorted, const Options& options) {
   const bool insorted = sorted.text == bytes;
-  const std::string verdict = insorted ? "in sorted order already" : "not in sorted order: sorting would change it";
+  const bool named = options.rename;
+  const std::string verdict = named ? (insorted ? "sorted and named already" : "not sorted and named: --rename would change it")
+                                    : (insorted ? "in sorted order already" : "not in sorted order: sorting would change it");
   if (options.json) {
-    std::cerr << jsonreport(input, insorted ? "in sorted order" : "not in sorted order", sorted) << std::flush;
+    const std::string outcome = named ? (insorted ? "sorted and named" : "not sorted and named")
+                                      : (insorted ? "in sorted order" : "not in sorted order");
+    std::cerr << jsonreport(input, outcome, sorted) << std::flush;
   } else if (options.quiet) {
     writewarnings(input, sorted.warnings);
   } else {
@@ -190,7 +199,8 @@ void checkorder(const std::string& input, std::string_view bytes, const SortedFi
 
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
-  if (options.svg) refusepictureover(job, *options.svg);
+  if (options.svg) refuseover(job, *options.svg, "the picture");
+  if (options.renamemap) refuseover(job, *options.renamemap, "the table of names");
   const std::string bytes = readinput(job.input);
   const KeepFile file = checkedinput(bytes);
   if (options.stats) {
@@ -205,6 +215,7 @@ void runjob(const Job& job, const Options& options) {
     return;
   }
   writepicture(job, options, sorted);
+  if (options.renamemap) writeoutput(options.renamemap, renametable(sorted.renamed));
   writeoutput(job.output, sorted.text);
   const std::string shown = job.output ? shownname(*job.output, true) : "standard output";
   if (options.json) {

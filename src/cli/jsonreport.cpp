@@ -71,6 +71,18 @@ Json moved(const SortedStructure& structure) {
   return list;
 }
 
+Json renamed(const std::vector<RenamedAtom>& atoms) {
+  Json list = Json::array();
+  for (const RenamedAtom& atom : atoms) {
+    Json item;
+    item["residue"] = atom.residue;
+    item["old"] = atom.before;
+    item["new"] = atom.after;
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string jsonreport(const std::string& input, const std::string& outcome, const SortedFile& sorted) {
@@ -83,6 +95,7 @@ std::string jsonreport(const std::string& input, const std::string& outcome, con
   report["held"] = held(sorted.structure);
   report["rewritten"] = rewritten(sorted.structure);
   report["moved"] = moved(sorted.structure);
+  if (!sorted.renamed.empty()) report["renamed"] = renamed(sorted.renamed);
   report["warnings"] = warnings(sorted.warnings);
   return report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }

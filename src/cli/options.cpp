@@ -20,9 +20,11 @@ constexpr const char* kFooter =
     "  fragsort -o sorted.res -s C1 structure.res\n"
     "  fragsort -i *.res\n"
     "  fragsort -o sorted.res --svg sorted.svg structure.res\n"
+    "  fragsort --rename --rename-map names.txt -o named.res structure.res\n"
     "\n"
     "Exit status: 0 on success, 1 when a file is refused or cannot be read, written or sorted,\n"
-    "2 on a usage error; with --check 0 sorted, 1 not sorted, 2 when it cannot tell.";
+    "2 on a usage error; with --check 0 sorted, 1 not sorted, 2 when it cannot tell (with\n"
+    "--rename: sorted and named as --rename writes them).";
 
 // An empty name would match no atom and only give a warning; it is a slip of the command.
 std::string nameless(const std::string& name) {
@@ -61,6 +63,13 @@ void describe(CLI::App& app, Options& options) {
   app.add_flag("--stats", options.stats,
                "Print how well INPUT's own atom order reads (fragments together, hydrogens behind "
                "their parents, disorder in blocks, rings in sequence); nothing is written");
+  app.add_flag("--rename", options.rename,
+               "Also name every atom after the written order (element and number, hydrogens after "
+               "their parents, disorder letters, residues of a class alike), every instruction "
+               "naming the same atoms");
+  app.add_option("--rename-map", options.renamemap,
+                 "With --rename: write the old name, residue and new name of every atom to FILE")
+      ->option_text("FILE");
   app.add_option("--svg", options.svg,
                  "Also draw the sorted structure as an SVG picture into FILE (-: standard output)")
       ->option_text("FILE");
@@ -78,11 +87,22 @@ std::optional<std::string> pictureconflict(const Options& options) {
   return std::nullopt;
 }
 
+// Names follow the default format's order, and the table of names belongs to one file.
+std::optional<std::string> renameconflict(const Options& options) {
+  if (options.rename && options.classic) return "--rename and --classic exclude each other";
+  if (!options.renamemap) return std::nullopt;
+  if (!options.rename) return "--rename-map needs --rename";
+  if (options.check) return "--check writes no file: not with --rename-map";
+  if (options.inputs.size() > 1) return "--rename-map takes one INPUT";
+  return std::nullopt;
+}
+
 // What the parser lets through but does not make sense together.
 std::optional<std::string> conflict(const Options& options) {
+  if (const auto problem = renameconflict(options)) return problem;
   if (options.inplace && options.output) return "--in-place and --output exclude each other";
-  if (options.stats && (options.inplace || options.output || options.classic)) {
-    return "--stats writes no file: it goes with none of --in-place, --output, --classic";
+  if (options.stats && (options.inplace || options.output || options.classic || options.rename)) {
+    return "--stats writes no file: it goes with none of --in-place, --output, --classic, --rename";
   }
   if (options.json && (options.classic || options.stats)) return "--json describes the sorted file: not with --classic or --stats";
   if (options.check && (options.inplace || options.output || options.stats || options.svg)) {

@@ -22,6 +22,8 @@ struct Options {
   bool check = false;               // nothing written: is the file in sorted order already?
   bool json = false;                // the report as one JSON object
   std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
+  bool rename = false;             // every atom named after the written order
+  std::optional<std::string> renamemap;  // the old and new names as a table
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "cli/renametable.hpp"
 #include "model/blocks.hpp"
 
 namespace {
@@ -151,6 +152,7 @@ std::string report(const std::string& input, const std::string& ending, const So
   if (sorted.qpeaks > 0) text += ", " + plural(sorted.qpeaks, "Q-peak") + " kept aside";
   text += "\n";
   if (sorted.kept) text += keptfragments(sorted.structure, list);
+  if (list && !sorted.renamed.empty()) text += "  names (old name, residue, new name):\n" + renametable(sorted.renamed, "     ");
   for (const FragmentReport& fragment : sorted.summary.fragments) {
     text += fragmentline(fragment);
     if (list) text += atomlist(fragment.number);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keep/renaming.hpp"
 #include "model/structure.hpp"
 #include "model/warning.hpp"
 #include "sort/sortfrag.hpp"
@@ -17,6 +18,7 @@ struct SortedFile {
   std::vector<Warning> warnings;
   bool kept = false;                  // keep format: the fragments are in `structure`
   SortedStructure structure;
+  std::vector<RenamedAtom> renamed;   // --rename: every atom's old and new name, in written order
 };
 
 // A warning as one line: `fragsort: file[:line]: warning: what`.

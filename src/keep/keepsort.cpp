@@ -12,6 +12,7 @@
 #include "keep/ordermodel.hpp"
 #include "keep/rangerewrite.hpp"
 #include "keep/startfates.hpp"
+#include "keep/renamerecords.hpp"
 #include "keep/ranges.hpp"
 #include "keep/remarks.hpp"
 #include "keep/samepairs.hpp"
@@ -173,7 +174,8 @@ std::string heldwhat(const KeepFile& file, int32_t line) {
 
 class Description {
  public:
-  Description(const KeepFile& file, const OrderModel& model) : file_(file), model_(model), index_(file.atoms.size(), -1) {
+  Description(const KeepFile& file, const OrderModel& model, std::span<const std::string> names)
+      : file_(file), model_(model), names_(names), index_(file.atoms.size(), -1) {
     for (int32_t sfac = 1; sfac <= static_cast<int32_t>(file.elements.size()); ++sfac) symbols_.push_back(elementsymbol(file, sfac));
     structure_.atoms.reserve(model.atoms.size());
     structure_.bonds.reserve(model.bonds.partner.size() / 2);
@@ -270,8 +272,8 @@ class Description {
     const KeepAtom& atom = file_.atoms[static_cast<size_t>(a)];
     const OrderAtom& placed = model_.atoms[static_cast<size_t>(model_.indexof[static_cast<size_t>(a)])];
     StructureAtom made;
-    made.name = atom.name;
-    made.label = atom.residue == 0 ? atom.name : atom.name + "_" + std::to_string(atom.residue);
+    made.name = names_.empty() ? atom.name : names_[static_cast<size_t>(a)];
+    made.label = atom.residue == 0 ? made.name : made.name + "_" + std::to_string(atom.residue);
     const bool known = atom.sfac >= 1 && atom.sfac <= static_cast<int32_t>(symbols_.size());
     if (known) made.element = symbols_[static_cast<size_t>(atom.sfac - 1)];
     made.position = placed.position;
@@ -306,6 +308,7 @@ class Description {
 
   const KeepFile& file_;
   const OrderModel& model_;
+  std::span<const std::string> names_;  // by file atom: the name written (empty: its own)
   std::vector<int32_t> index_;   // by file atom: its index among the atoms described
   std::vector<int32_t> fileof_;  // the other way round
   std::vector<std::string> symbols_;  // by SFAC number from 1: the element as the description writes it
@@ -322,7 +325,8 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const UnitSplit& split = names.split;
   const Starts& starts = names.starts;
   const OrderModel model = ordermodel(file, choices.symmetry, choices.describe);
-  const Walk walk = walkstructure(model, disordersites(model),
+  const DisorderSites sites = disordersites(model);
+  const Walk walk = walkstructure(model, sites,
                                   WalkChoices{inmodel(model, starts.fileatoms()), choices.inputorder, heldgroups(file, split, model),
                                               pairedinmodel(model, names.counterparts)});
   const Placed place = placed(file, model, walk);
@@ -330,10 +334,15 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
   std::vector<RewriteNote> notes;
-  const Rewrites rewrites = rewriteranges(file, ranges, written, &notes);
-  result.text = writekeep(file, split, order, rewrites);
+  Rewrites rewrites = rewriteranges(file, ranges, written, &notes);
+  Renaming renaming;
+  if (choices.rename) {
+    renaming = renameatoms(file, model, sites, written, place.parent, choices.tellnames);
+    rewrites = renamerecords(file, ranges, written, renaming.names);
+  }
+  result.text = writekeep(file, split, order, rewrites, renaming.names);
   if (choices.describe) {
-    Description description(file, model);
+    Description description(file, model, renaming.names);
     description.told(notes, rewrites, split, order);
     result.structure = description.take(walk, written, split);
   }
@@ -343,5 +352,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   result.warnings.insert(result.warnings.end(), starts.warnings.begin(), starts.warnings.end());
   const std::vector<Warning> fates = startfates(file, model, walk, starts.named);
   result.warnings.insert(result.warnings.end(), fates.begin(), fates.end());
+  for (const std::string& note : renaming.notes) result.warnings.push_back({0, note});
+  result.renamed = std::move(renaming.table);
   return result;
 }

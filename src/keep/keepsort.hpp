@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keep/keepfile.hpp"
+#include "keep/renaming.hpp"
 #include "model/structure.hpp"
 #include "model/warning.hpp"
 
@@ -15,6 +16,8 @@ struct KeepChoices {
   bool inputorder = false;          // fragments in the order of their first atom in the file
   bool symmetry = true;             // bonds also through the file's SYMM and LATT
   bool describe = true;             // the structure described, for a report or a picture
+  bool rename = false;              // every atom named after the written order
+  bool tellnames = true;            // when renaming: the old and new names listed in the result
 };
 
 struct KeepResult {
@@ -23,6 +26,7 @@ struct KeepResult {
   int32_t atoms = 0;                  // atoms sorted (not Q-peaks)
   int32_t qpeaks = 0;                 // Q-peaks kept aside
   std::vector<Warning> warnings;
+  std::vector<RenamedAtom> renamed;   // when renaming: every atom's old and new name, in written order
 };
 
 // Reads, sorts and writes `input`. InputError for a file that cannot be sorted safely.

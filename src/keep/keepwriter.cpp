@@ -12,11 +12,23 @@
 
 namespace {
 
+// What the writer changes in the lines it keeps.
+struct Changes {
+  const Rewrites& rewrites;
+  std::span<const std::string> names;
+};
+
 // One line, or a whole record written again; returns the last line it stands for.
-int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites, KeptText& out) {
+int32_t appendkept(const KeepFile& file, int32_t line, const Changes& changes, KeptText& out) {
+  const Rewrites& rewrites = changes.rewrites;
   const auto found = rewrites.find(line);
   if (found == rewrites.end()) {
-    appendline(file, line, out);
+    const int32_t atom = file.atomat[static_cast<size_t>(line)];
+    if (atom >= 0 && !changes.names.empty()) {
+      appendrenamed(file, line, changes.names[static_cast<size_t>(atom)], out);
+    } else {
+      appendline(file, line, out);
+    }
     return line;
   }
   for (const std::string& made : found->second) appendmade(file, made, out);
@@ -25,11 +37,11 @@ int32_t appendkept(const KeepFile& file, int32_t line, const Rewrites& rewrites,
 
 // Lines first..last, without the context lines in front of `real`, which the restored
 // context replaces.
-void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Rewrites& rewrites,
+void appendstretch(const KeepFile& file, int32_t first, int32_t last, int32_t real, const Changes& changes,
                    const std::vector<uint8_t>& elsewhere, KeptText& out) {
   for (int32_t line = first; line <= last; ++line) {
     if ((line < real && iscontextline(file, line)) || elsewhere[static_cast<size_t>(line)] != 0) continue;
-    line = appendkept(file, line, rewrites, out);
+    line = appendkept(file, line, changes, out);
   }
 }
 
@@ -86,10 +98,11 @@ void prefetchunits(const KeepFile& file, const UnitSplit& split, std::span<const
 }  // namespace
 
 std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
-                      const Rewrites& rewrites) {
+                      const Rewrites& rewrites, std::span<const std::string> names) {
+  const Changes changes{rewrites, names};
   KeptText out;
   out.bytes.reserve(file.text.size() + 256);
-  for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, rewrites, out);
+  for (int32_t line = 0; line < file.liststart; ++line) line = appendkept(file, line, changes, out);
 
   WrittenContext written(file, contextat(file, file.liststart));
   const RemarkPlaces remarks = placeremarks(file, split, order);
@@ -106,7 +119,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
     for (const int32_t line : remarks.before[u]) {
       if (remarks.opening[static_cast<size_t>(line)] == 0) appendline(file, line, out);
     }
-    appendstretch(file, unit.first, unit.last, real, rewrites, skipped, out);
+    appendstretch(file, unit.first, unit.last, real, changes, skipped, out);
     written.follow(contextafter(file, unit.last));
     if (remarks.after[u].empty()) continue;
     // What it closes ends here: an AFIX group left open is closed before the remark.
@@ -125,7 +138,7 @@ std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<co
   }
   appendemptyresidues(file, std::max(lead, split.endpart), real, written, out);
   written.restore(atend, out, false);
-  appendstretch(file, std::max(lead, split.endpart), endlast, real, rewrites, remarks.elsewhere, out);
+  appendstretch(file, std::max(lead, split.endpart), endlast, real, changes, remarks.elsewhere, out);
 
   for (int32_t line = file.listend; line < static_cast<int32_t>(file.lines.size()); ++line) {
     appendline(file, line, out);

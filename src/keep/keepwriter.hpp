@@ -11,6 +11,6 @@
 #include "keep/units.hpp"
 
 // `order` holds every unit once: the unit written k-th is order[k]. The records named in
-// `rewrites` are written as given there.
+// `rewrites` are written as given there; `names` (by atom, when given) replaces each atom's name.
 std::string writekeep(const KeepFile& file, const UnitSplit& split, std::span<const int32_t> order,
-                      const Rewrites& rewrites = {});
+                      const Rewrites& rewrites = {}, std::span<const std::string> names = {});

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <compare>
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "keep/recordfields.hpp"
+#include "model/naturalnames.hpp"
 
 namespace {
 
@@ -22,41 +22,15 @@ bool setlike(const KeepFile& file, int32_t line) {
   return std::find(kSetLike.begin(), kSetLike.end(), file.keyword(line)) != kSetLike.end();
 }
 
-// A name as a reader counts it: "C12A" is ("C", 12, "A").
-struct NameKey {
-  std::string letters;
-  uint64_t number = 0;
-  bool numbered = false;
-  std::string rest;
-  auto operator<=>(const NameKey&) const = default;
-};
-
-NameKey namekey(std::string_view name) {
-  NameKey key;
-  size_t i = 0;
-  while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])) != 0) key.letters += name[i++];
-  for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && key.number < (uint64_t{1} << 56); ++i) {
-    key.number = key.number * 10 + static_cast<uint64_t>(name[i] - '0');
-    key.numbered = true;
-  }
-  key.rest = name.substr(i);
-  return key;
-}
-
 class Rewriter {
  public:
-  Rewriter(const KeepFile& file, std::span<const int32_t> written)
-      : file_(file), written_(written), position_(file.atoms.size(), -1) {
+  Rewriter(const KeepFile& file, std::span<const int32_t> written, std::span<const std::string> names)
+      : file_(file), written_(written), names_(names), position_(file.atoms.size(), -1) {
     for (size_t p = 0; p < written.size(); ++p) position_[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
   }
 
-  struct Replacement {
-    std::vector<std::string> names;
-    bool together = true;  // the atoms stand one after the other in every residue
-  };
-
   // Nothing when the range's text still names the same atoms; else the names that replace it.
-  std::optional<Replacement> replacement(const RangeUse& use) const {
+  std::optional<RangeReplacement> replacement(const RangeUse& use) const {
     if (!use.sameeverywhere) return std::nullopt;
     const bool set = setlike(file_, use.line);
     bool holds = true, together = true;
@@ -65,7 +39,7 @@ class Rewriter {
       together = together && consecutive(atoms);
     }
     if (holds) return std::nullopt;
-    return Replacement{names(use, set), together};
+    return RangeReplacement{names(use, set), together};
   }
 
  private:
@@ -90,7 +64,7 @@ class Rewriter {
 
   int32_t at(int32_t atom) const { return position_[static_cast<size_t>(atom)]; }
   const KeepAtom& atom(int32_t a) const { return file_.atoms[static_cast<size_t>(a)]; }
-  std::string name(int32_t a) const { return atom(a).name; }
+  std::string name(int32_t a) const { return names_.empty() ? atom(a).name : names_[static_cast<size_t>(a)]; }
   // The name as an instruction working in `residue` must write it.
   std::string named(int32_t a, int32_t residue) const {
     if (atom(a).residue == residue) return name(a);
@@ -145,26 +119,28 @@ class Rewriter {
     return tokens;
   }
 
-  // The atoms other than hydrogen of ordered[i..j) have names that ascend as a reader counts
-  // them: letters first, then the number read as a number, then what follows it.
+  // The names of the atoms other than hydrogen of ordered[i..j) ascend as a reader counts
+  // them (C1 C2 C3, not F1 F2 F3 F5 F6 F4), so that a range says what it holds.
   bool insequence(const std::vector<int32_t>& ordered, size_t i, size_t j) const {
-    std::optional<NameKey> previous;
+    std::string previous;
     for (size_t k = i; k < j; ++k) {
       if (atom(ordered[k]).hydrogen) continue;
-      const NameKey key = namekey(atom(ordered[k]).key);
-      if (previous && !(*previous < key)) return false;
-      previous = key;
+      const std::string current = name(ordered[k]);
+      if (!previous.empty() && !naturalless(previous, current)) return false;
+      previous = current;
     }
     return true;
   }
 
   const KeepFile& file_;
   std::span<const int32_t> written_;
+  std::span<const std::string> names_;
   std::vector<int32_t> position_;
 };
 
-// The comments of a record's lines: the text from each "!" on.
-std::string commentsof(const KeepFile& file, int32_t line) {
+}  // namespace
+
+std::string recordcomment(const KeepFile& file, int32_t line) {
   std::string comment;
   for (int32_t l = line; l <= file.lines[static_cast<size_t>(line)].recordend; ++l) {
     const std::string_view text = file.linetext(l);
@@ -175,8 +151,6 @@ std::string commentsof(const KeepFile& file, int32_t line) {
   }
   return comment;
 }
-
-}  // namespace
 
 std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, const std::string& comment) {
   std::vector<std::string> lines(1);
@@ -194,40 +168,51 @@ std::vector<std::string> wraprecord(const std::vector<std::string>& tokens, cons
   return lines;
 }
 
+RangeReplacements replacedranges(const KeepFile& file, const std::vector<RangeUse>& uses,
+                                 std::span<const int32_t> written, std::span<const std::string> names) {
+  const Rewriter rewriter(file, written, names);
+  RangeReplacements replaced;
+  for (const RangeUse& use : uses) {
+    auto made = rewriter.replacement(use);
+    if (!made) continue;
+    // A range used in several residues stays together only where it does in every one.
+    const auto [at, added] = replaced[use.line].try_emplace(use.range.field, std::move(*made));
+    if (!added) at->second.together = at->second.together && made->together;
+  }
+  return replaced;
+}
+
+std::vector<std::string> withranges(const std::vector<std::string_view>& fields,
+                                    const std::map<size_t, RangeReplacement>& byfield,
+                                    const std::function<std::string(size_t, std::string_view)>& other) {
+  std::vector<std::string> tokens;
+  for (size_t f = 0; f < fields.size(); ++f) {
+    const auto found = byfield.find(f + 1);
+    if (found != byfield.end()) {
+      tokens.insert(tokens.end(), found->second.names.begin(), found->second.names.end());
+      f += 2;
+      continue;
+    }
+    tokens.push_back(other(f, fields[f]));
+  }
+  return tokens;
+}
+
 Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written,
                        std::vector<RewriteNote>* notes) {
-  const Rewriter rewriter(file, written);
   Rewrites rewrites;
-  for (size_t u = 0; u < uses.size();) {
-    const int32_t line = uses[u].line;
-    std::map<size_t, std::vector<std::string>> byfield;  // by the ">" or "<" field
-    std::map<size_t, bool> together;
-    for (; u < uses.size() && uses[u].line == line; ++u) {
-      auto made = rewriter.replacement(uses[u]);
-      if (!made) continue;
-      byfield[uses[u].range.field] = std::move(made->names);
-      together[uses[u].range.field] = together.try_emplace(uses[u].range.field, true).first->second && made->together;
-    }
-    if (byfield.empty()) continue;
+  for (const auto& [line, byfield] : replacedranges(file, uses, written)) {
     const auto fields = recordfields(file, line);
     if (notes != nullptr) {
       RewriteNote note{line, {}};
-      for (const auto& [field, stays] : together) {
-        note.ranges.push_back({std::string(fields[field - 1]) + " " + std::string(fields[field]) + " " + std::string(fields[field + 1]), stays});
+      for (const auto& [field, made] : byfield) {
+        note.ranges.push_back({std::string(fields[field - 1]) + " " + std::string(fields[field]) + " " + std::string(fields[field + 1]),
+                               made.together});
       }
       notes->push_back(std::move(note));
     }
-    std::vector<std::string> tokens;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const auto found = byfield.find(f + 1);
-      if (found != byfield.end()) {
-        tokens.insert(tokens.end(), found->second.begin(), found->second.end());
-        f += 2;
-        continue;
-      }
-      tokens.emplace_back(fields[f]);
-    }
-    rewrites[line] = wraprecord(tokens, commentsof(file, line));
+    const auto tokens = withranges(fields, byfield, [](size_t, std::string_view field) { return std::string(field); });
+    rewrites[line] = wraprecord(tokens, recordcomment(file, line));
   }
   return rewrites;
 }

@@ -1,7 +1,9 @@
 # Reads two instruction files with the shelxfile package and reports every difference in
 # what the refinement program would read: the atoms (name, residue, PART, AFIX, occupancy,
 # coordinates, U values) and the other instructions. Exit status 0: the same; 1: differences
-# (listed on standard output); 3: the package reads no atoms from the first file.
+# (listed on standard output); 3: the package reads no atoms from the first file. With
+# --by-site (a renamed file) atoms are matched by everything but their names, and of the other
+# instructions only the keywords are compared: their names are checked elsewhere.
 import sys
 from collections import Counter
 
@@ -81,16 +83,32 @@ def same_instructions(before, after):
     return Counter(keyword(l) for l in gone.elements()) == Counter(keyword(l) for l in made.elements())
 
 
-def main(before_path, after_path):
+def site_keyword(line):
+    """An instruction's keyword; a line the package takes for an instruction though it is an
+    atom (a large scattering-factor number) by what follows its name."""
+    word = keyword(line)
+    return word if word[:4].replace(".", "").isalpha() else " ".join(line.split()[1:])
+
+
+def main(before_path, after_path, by_site=False):
     before, after = read(before_path), read(after_path)
     if len(before.atoms) == 0:
         print("the package reads no atoms from " + before_path)
         return 3
     differences = []
+
     loose = afix_open_at_end(before)
+    # Renamed, the group left open is told by its atoms' coordinates in either file.
+    loose_sites = set()
+    for shx in (before, after) if by_site else ():
+        names = afix_open_at_end(shx)
+        loose_sites |= {a[4] for a in atoms(shx) if a[0][:2] in names}
 
     def readings(shx):
-        return sorted((a[:2] + a[3:] if a[0][:2] in loose else a) for a in atoms(shx))
+        if not by_site:
+            return sorted((a[:2] + a[3:] if a[0][:2] in loose else a) for a in atoms(shx))
+        read_atoms = [(a[:2] + a[3:] if a[4] in loose_sites else a) for a in atoms(shx)]
+        return sorted(((a[0][1:],) + a[1:] for a in read_atoms), key=str)
 
     old, new = readings(before), readings(after)
     for atom in sorted(set(old) - set(new), key=str):
@@ -99,7 +117,10 @@ def main(before_path, after_path):
         differences.append("atom %s: read %s after" % (atom[0], atom[1:]))
     if len(old) != len(new):
         differences.append("%d atoms before, %d after" % (len(old), len(new)))
-    if not same_instructions(instructions(before), instructions(after)):
+    if by_site:
+        if Counter(map(site_keyword, instructions(before))) != Counter(map(site_keyword, instructions(after))):
+            differences.append("the other instructions differ")
+    elif not same_instructions(instructions(before), instructions(after)):
         differences.append("the other instructions differ")
     for line in differences:
         print(line)
@@ -107,4 +128,4 @@ def main(before_path, after_path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], "--by-site" in sys.argv[3:]))
