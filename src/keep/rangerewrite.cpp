@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <compare>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +27,6 @@ struct NameKey {
   uint64_t number = 0;
   bool numbered = false;
   std::string rest;
-  auto operator<=>(const NameKey&) const = default;
 };
 
 NameKey namekey(std::string_view name) {
@@ -145,17 +143,22 @@ class Rewriter {
     return tokens;
   }
 
-  // The atoms other than hydrogen of ordered[i..j) have names that ascend as a reader counts
-  // them: letters first, then the number read as a number, then what follows it.
+  // Whether "A > B" over ordered[i..j) holds what its names suggest. Ends that differ but in
+  // their number (F1B, F4B) suggest the names in between, counted up (F1B F2B F3B F4B): the
+  // run's atoms other than hydrogen must be just those. Other ends suggest nothing.
   bool insequence(const std::vector<int32_t>& ordered, size_t i, size_t j) const {
-    std::optional<NameKey> previous;
+    const NameKey from = namekey(atom(ordered[i]).key), to = namekey(atom(ordered[j - 1]).key);
+    if (!from.numbered || !to.numbered || from.letters != to.letters || from.rest != to.rest) return true;
+    if (from.number >= to.number) return false;
+    const bool ofhydrogens = atom(ordered[i]).hydrogen;
+    uint64_t next = from.number;
     for (size_t k = i; k < j; ++k) {
-      if (atom(ordered[k]).hydrogen) continue;
+      if (atom(ordered[k]).hydrogen && !ofhydrogens) continue;
       const NameKey key = namekey(atom(ordered[k]).key);
-      if (previous && !(*previous < key)) return false;
-      previous = key;
+      if (key.letters != from.letters || key.rest != from.rest || !key.numbered || key.number != next) return false;
+      ++next;
     }
-    return true;
+    return next == to.number + 1;
   }
 
   const KeepFile& file_;
