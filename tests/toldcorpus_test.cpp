@@ -1,6 +1,6 @@
 // On every sample file through the built program: the figures of --stats count the fragments
 // as the report does, and every instruction written again and every remark moved is told.
-// The closing table lists, for each file where any are, how many lines were written again
+// The closing table lists, for each file where any are, how many instructions were written again
 // and how many remarks moved.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class ToldCorpus : public testing::TestWithParam<std::string> {
  protected:
   static void TearDownTestSuite() {
     const Told& t = told();
-    std::printf("%s  lines written again: %zu, remarks moved: %zu, in %d files\n", t.table.c_str(), t.rewritten, t.moved,
+    std::printf("%s  instructions written again: %zu, remarks moved: %zu, in %d files\n", t.table.c_str(), t.rewritten, t.moved,
                 t.files);
   }
 };

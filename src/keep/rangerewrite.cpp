@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string_view>
 
 #include "keep/recordfields.hpp"
-#include "model/naturalnames.hpp"
 
 namespace {
 
@@ -20,6 +20,26 @@ constexpr std::array<std::string_view, 10> kSetLike{"SIMU", "DELU", "RIGU", "ISO
 
 bool setlike(const KeepFile& file, int32_t line) {
   return std::find(kSetLike.begin(), kSetLike.end(), file.keyword(line)) != kSetLike.end();
+}
+
+// A name as a reader counts it: "C12A" is ("C", 12, "A").
+struct NameKey {
+  std::string letters;
+  uint64_t number = 0;
+  bool numbered = false;
+  std::string rest;
+};
+
+NameKey namekey(std::string_view name) {
+  NameKey key;
+  size_t i = 0;
+  while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])) != 0) key.letters += name[i++];
+  for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && key.number < (uint64_t{1} << 56); ++i) {
+    key.number = key.number * 10 + static_cast<uint64_t>(name[i] - '0');
+    key.numbered = true;
+  }
+  key.rest = name.substr(i);
+  return key;
 }
 
 class Rewriter {
@@ -119,17 +139,22 @@ class Rewriter {
     return tokens;
   }
 
-  // The names of the atoms other than hydrogen of ordered[i..j) ascend as a reader counts
-  // them (C1 C2 C3, not F1 F2 F3 F5 F6 F4), so that a range says what it holds.
+  // Whether "A > B" over ordered[i..j) holds what its names suggest. Ends that differ but in
+  // their number (F1B, F4B) suggest the names in between, counted up (F1B F2B F3B F4B): the
+  // run's atoms other than hydrogen must be just those. Other ends suggest nothing.
   bool insequence(const std::vector<int32_t>& ordered, size_t i, size_t j) const {
-    std::string previous;
+    const NameKey from = namekey(name(ordered[i])), to = namekey(name(ordered[j - 1]));
+    if (!from.numbered || !to.numbered || from.letters != to.letters || from.rest != to.rest) return true;
+    if (from.number >= to.number) return false;
+    const bool ofhydrogens = atom(ordered[i]).hydrogen;
+    uint64_t next = from.number;
     for (size_t k = i; k < j; ++k) {
-      if (atom(ordered[k]).hydrogen) continue;
-      const std::string current = name(ordered[k]);
-      if (!previous.empty() && !naturalless(previous, current)) return false;
-      previous = current;
+      if (atom(ordered[k]).hydrogen && !ofhydrogens) continue;
+      const NameKey key = namekey(name(ordered[k]));
+      if (key.letters != from.letters || key.rest != from.rest || !key.numbered || key.number != next) return false;
+      ++next;
     }
-    return true;
+    return next == to.number + 1;
   }
 
   const KeepFile& file_;

@@ -37,10 +37,10 @@ struct RewriteNote {
 // A range whose atoms stand there from its first to its last one keeps its text; otherwise
 // it becomes the shortest list of names and ranges over the new order where its atoms form
 // a set (SIMU, DELU, RIGU, ISOR, FLAT, CHIV, EADP, EXYZ, HFIX, ANIS), else the names in the
-// order the range lists them. A run of atoms is written as a range only where its names read
-// in sequence (C1 C2 C3, not F1 F2 F3 F5 F6 F4), so that the range says what it holds. Ranges
-// that a class resolves to different names keep their text. `notes`, when given, gets why each
-// record was written again, in the order of the lines.
+// order the range lists them. A run of atoms is written as a range only where it holds what
+// its ends suggest (F1B > F4B: F1B F2B F3B F4B, hydrogens aside), so that the range says what
+// it holds. Ranges that a class resolves to different names keep their text.
+// `notes`, when given, gets why each record was written again, in the order of the lines.
 Rewrites rewriteranges(const KeepFile& file, const std::vector<RangeUse>& uses, std::span<const int32_t> written,
                        std::vector<RewriteNote>* notes = nullptr);
 // The ranges that must be written again and their names; `names` by atom, the names they are
