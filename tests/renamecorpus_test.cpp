@@ -34,13 +34,11 @@ const std::map<std::string, std::string> kRefused{
     {"p21n_fe6_cage_1065atoms.ins", "would pass 4 characters"},
 };
 
-// Files whose order still settles a tie among atoms that the bond graph cannot tell apart by
-// something the names change: the canonical numbering that carries one copy's choices to the
-// others follows the atoms' order in the model, so renamed again, two alike atoms of a copy may
-// trade places. A file renamed alike twice must leave this list.
-const std::set<std::string> kTiesByText{"odd_blank_first_line_lowercase_atoms.res", "odd_grown_names_rem_before_titl.res",
-                                         "p-1_in6_ccf3_disorder_518atoms.res", "p1_fe_ccf3_resi_twin.res",
-                                         "p21c_zprime2_solvate_229atoms.res"};
+// Files renamed otherwise a second time. In this one the class PEN's residues are named by the
+// old names of its lowest residue, which the first renaming changes, and a head SAME_PEN holds
+// the first atoms of the list; renamed again, its class order and so its numbers change. A
+// file renamed alike twice must leave this list.
+const std::set<std::string> kTiesByText{"p-1_in6_ccf3_disorder_518atoms.res"};
 
 KeepChoices renaming() {
   KeepChoices choices;

@@ -1,7 +1,7 @@
 // Copies are told by their atoms' colours, summed as well-mixed numbers so that their order
 // does not matter; only fragments that repeat and hold tied colours need the canonical
-// numbering, which costs more than the colours. nauty numbers the first copy of each kind;
-// the others take its numbers through the correspondence of their atoms.
+// numbering, which costs more than the colours. The first copy of each kind is numbered in its
+// own order; the others take its numbers through the correspondence of their atoms.
 #include "order/ties.hpp"
 
 #include <algorithm>
@@ -62,13 +62,16 @@ Copy copyof(const OrderModel& model, std::vector<int32_t> heavy, std::vector<int
   return copy;
 }
 
-// The places of `copy`: its own canonical numbering for the first copy of a kind, else the
-// first copy's, carried over by the atoms' correspondence (or its own when none is found).
+// The places of `copy`: for the first copy of a kind, its atoms' own order (so that its walk
+// settles ties by name, as a molecule on its own does, and a renamed file sorts as before);
+// for the others the first copy's places, carried over by the atoms' correspondence, else
+// (no correspondence found within its bound) nauty's canonical numbering.
 void numbercanonically(const Copy& copy, const Copy* first, const std::vector<int32_t>& firstplaces, TieBreaks& ties) {
-  std::vector<int32_t> places;
+  std::vector<int32_t> places(copy.atoms.size());
   const auto image = first != nullptr ? matchcopy(first->graph, first->colours, copy.graph, copy.colours) : std::nullopt;
-  if (image) {
-    places.resize(copy.atoms.size());
+  if (first == nullptr) {
+    for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int32_t>(i);
+  } else if (image) {
     for (size_t i = 0; i < image->size(); ++i) places[static_cast<size_t>((*image)[i])] = firstplaces[i];
   } else {
     places = canonicalplaces(copy.graph, copy.colours);

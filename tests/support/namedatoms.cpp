@@ -104,11 +104,16 @@ std::vector<std::string> governedsites(const std::string& text) {
     } else {
       count = samecount(fields, ranged, line);
     }
-    std::string governed = std::string(key) + " (" + std::to_string(count) + "):";
+    // Appended piece by piece: g++ 12 misreads a chain of + on a string here as an overflow.
+    std::string governed(key);
+    governed += " (";
+    governed += std::to_string(count);
+    governed += "):";
     for (int32_t a = after[static_cast<size_t>(line)]; a < static_cast<int32_t>(file.atoms.size()) && count > 0; ++a) {
       const KeepAtom& atom = file.atoms[static_cast<size_t>(a)];
       if (atom.qpeak || atom.hydrogen || (key == "ANIS" && atom.ucount != 1)) continue;
-      governed += " " + atomsite(file, a);
+      governed += ' ';
+      governed += atomsite(file, a);
       --count;
     }
     lines.push_back(governed);
