@@ -13,14 +13,16 @@
 
 namespace {
 
-long pagefaults() {
+// The helpers serve only where the GNU C library's own allocator runs: a sanitizer build skips
+// the tests that call them.
+[[maybe_unused]] long pagefaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_minflt;
 }
 
 // Stands for one stage: a few large arrays, filled and freed.
-void stage() {
+[[maybe_unused]] void stage() {
   std::vector<int32_t> first(300000, 1);
   std::vector<int32_t> second(100000, 2);
   ASSERT_EQ(first.back() + second.back(), 3);
@@ -40,7 +42,7 @@ TEST(Memory, AStageReusesWhatTheStageBeforeFreed) {
 }
 
 // The system's setting for huge pages: "always", "madvise" or "never" (empty when unknown).
-std::string hugepages() {
+[[maybe_unused]] std::string hugepages() {
   std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string line;
   std::getline(setting, line);
