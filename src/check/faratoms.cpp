@@ -49,8 +49,12 @@ constexpr std::array<char, 3> kAxes{'x', 'y', 'z'};
 std::vector<Warning> faratomwarnings(const KeepFile& file) {
   const std::vector<float> variables = freevariables(file);
   std::vector<Warning> warnings;
+  // Below this a coordinate, as read (less 10 when written above 8), was written as no free
+  // variable code and lies within reach: only other atoms need their fields read again.
+  constexpr float kPlain = 5.0f;
+  const auto plain = [&](float v) { return std::fabs(v) < kPlain; };
   for (const KeepAtom& atom : file.atoms) {
-    if (atom.qpeak) continue;
+    if (atom.qpeak || (plain(atom.x) && plain(atom.y) && plain(atom.z))) continue;
     const RecordFields record(file, atom.line);
     const auto fields = record.fields();
     for (size_t axis = 0; axis < kAxes.size() && axis + 2 < fields.size(); ++axis) {
