@@ -1,5 +1,5 @@
 // How the atoms of one copy of a molecule correspond to those of another: found along the
-// bonds with the graph colours as a guide, so that a canonical numbering made once serves
+// bonds with the graph colours as a guide, so that one copy's numbering serves
 // every copy.
 #pragma once
 

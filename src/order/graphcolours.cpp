@@ -7,7 +7,7 @@
 namespace {
 
 // Six bonds out tell apart the atoms that chemists tell apart in nearly every molecule; what
-// they leave tied, copies settle by their canonical numbering. More rounds cost time on chains.
+// they leave tied, copies settle by the places they share. More rounds cost time on chains.
 constexpr int32_t kRounds = 6;
 
 uint64_t mix(uint64_t x) {

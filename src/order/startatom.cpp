@@ -71,7 +71,7 @@ std::vector<double> StartAtoms::fromcentre(std::span<const int32_t> fragment, co
 
 // Of atoms the rules leave tied: the colour that reaches farthest (colours that reach alike
 // by the colour itself: arbitrary, but alike in every copy); of its atoms, the first in the
-// canonical numbering of a repeated molecule, else the farthest in this fragment, else the
+// numbering the copies of a repeated molecule share, else the farthest in this fragment, else the
 // lowest in the model's own order.
 int32_t StartAtoms::best(std::span<const int32_t> fragment, const std::vector<int32_t>& tied) const {
   const auto reachof = [&](int32_t a) {

@@ -1,6 +1,6 @@
 // Copies are told by their atoms' colours, summed as well-mixed numbers so that their order
-// does not matter; only fragments that repeat and hold tied colours need the canonical
-// numbering, which costs more than the colours. The first copy of each kind is numbered in its
+// does not matter; only fragments that repeat and hold tied colours need places, which cost
+// more than the colours. The first copy of each kind is numbered in its
 // own order; the others take its numbers through the correspondence of their atoms.
 #include "order/ties.hpp"
 
@@ -66,7 +66,7 @@ Copy copyof(const OrderModel& model, std::vector<int32_t> heavy, std::vector<int
 // settles ties by name, as a molecule on its own does, and a renamed file sorts as before);
 // for the others the first copy's places, carried over by the atoms' correspondence, else
 // (no correspondence found within its bound) nauty's canonical numbering.
-void numbercanonically(const Copy& copy, const Copy* first, const std::vector<int32_t>& firstplaces, TieBreaks& ties) {
+void numbercopy(const Copy& copy, const Copy* first, const std::vector<int32_t>& firstplaces, TieBreaks& ties) {
   std::vector<int32_t> places(copy.atoms.size());
   const auto image = first != nullptr ? matchcopy(first->graph, first->colours, copy.graph, copy.colours) : std::nullopt;
   if (first == nullptr) {
@@ -104,10 +104,10 @@ TieBreaks tiebreaks(const OrderModel& model, const std::vector<std::vector<int32
     if (!anytied(copy.colours)) continue;
     const auto found = firsts.find(kinds[f]);
     if (found != firsts.end()) {
-      numbercanonically(copy, &found->second.copy, found->second.places, ties);
+      numbercopy(copy, &found->second.copy, found->second.places, ties);
       continue;
     }
-    numbercanonically(copy, nullptr, {}, ties);
+    numbercopy(copy, nullptr, {}, ties);
     std::vector<int32_t> places;
     for (const int32_t a : copy.atoms) places.push_back(ties.places[static_cast<size_t>(a)]);
     firsts.emplace(kinds[f], Numbered{std::move(copy), std::move(places)});

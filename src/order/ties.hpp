@@ -1,5 +1,5 @@
 // What settles a choice that the order's rules leave open, before coordinates or names do:
-// the graph colours, then, among copies of one molecule, a canonical numbering.
+// the graph colours, then, among copies of one molecule, the places they share.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 struct TieBreaks {
   std::vector<uint64_t> colours;  // by atom: its graph colour
-  // By atom: its place in its fragment's canonical numbering when the fragment repeats
-  // (another has the same colours) and holds atoms of one colour; else -1.
+  // By atom: its place in the numbering the copies of its fragment share, when the fragment
+  // repeats (another has the same colours) and holds atoms of one colour; else -1.
   std::vector<int32_t> places;
 
   // Whether a is to be taken before b when the rules leave them tied: colour, then place.

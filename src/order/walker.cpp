@@ -2,7 +2,7 @@
 // ring the walk is on (the ring of the last three steps, else of the last two), one that
 // starts a new small ring, the smallest branch, the one with the fewest bonds (so that a ring
 // is entered away from its substituents and left through them), the heaviest element, the
-// lowest graph colour and canonical place (so that copies of a molecule choose alike), the
+// lowest graph colour and place among copies (so that copies of a molecule choose alike), the
 // lowest in the model's own order. An end atom (its only neighbour other than hydrogen is the
 // atom it hangs on) is written right after that atom; those of a ring's atoms wait until the
 // ring is closed and follow in the order of their atoms. Every choice reads the model only, so
@@ -28,7 +28,7 @@ uint64_t pair(int32_t first, int32_t second) {
   return unsign(first) << 32 | unsign(second);
 }
 
-// The graph with each atom's partners in the order of their colours and canonical places, and
+// The graph with each atom's partners in the order of their colours and places, and
 // `branches` the bonds' branch sizes in that order.
 Graph rankedpartners(const Graph& graph, const TieBreaks& ties, const std::vector<int32_t>& branch, std::vector<int32_t>& branches) {
   Graph ranked = graph;
@@ -82,7 +82,7 @@ Walker::Walker(const OrderModel& model, const DisorderSites& sites, const std::v
   const std::vector<int32_t> searchorder = ringbonds >= count_ ? nearorder(model) : std::vector<int32_t>{};
   if (std::any_of(ties.places.begin(), ties.places.end(), [](int32_t place) { return place >= 0; })) {
     // Where one bond lies on several rings of one size (a cage), the ring the search keeps
-    // follows the order of the partners: by colour and canonical place, copies keep alike.
+    // follows the order of the partners: by colour and place, copies keep alike.
     std::vector<int32_t> branches;
     const Graph ranked = rankedpartners(model.bonds, ties, branch_, branches);
     rings_ = std::make_unique<SmallRings>(ranked, ringatom, branches, SmallRings::kLargest, searchorder);

@@ -113,7 +113,7 @@ class Walker {
   };
   std::vector<RingSizes> ringsizes_;
   // A neighbour with what ranks it, two numbers to a word: ring going on, ring going round;
-  // smallest ring on the bond, branch; bonds, heavier element; its colour, its canonical place;
+  // smallest ring on the bond, branch; bonds, heavier element; its colour, its place among copies;
   // then the atom itself.
   struct Choice {
     uint64_t ring = 0, bond = 0, atomrank = 0, colour = 0;
