@@ -100,8 +100,11 @@ TieBreaks tiebreaks(const OrderModel& model, const std::vector<std::vector<int32
   std::unordered_map<uint64_t, Numbered> firsts;  // by kind: its first copy, numbered
   for (size_t f = 0; f < fragments.size(); ++f) {
     if (copies[kinds[f]] < 2) continue;
-    Copy copy = copyof(model, heavyof(model, fragments[f]), index, ties);
-    if (!anytied(copy.colours)) continue;
+    std::vector<int32_t> heavy = heavyof(model, fragments[f]);
+    std::vector<uint64_t> colours;
+    for (const int32_t a : heavy) colours.push_back(ties.colours[static_cast<size_t>(a)]);
+    if (!anytied(std::move(colours))) continue;  // the colours settle every choice: no graph needed
+    Copy copy = copyof(model, std::move(heavy), index, ties);
     const auto found = firsts.find(kinds[f]);
     if (found != firsts.end()) {
       numbercopy(copy, &found->second.copy, found->second.places, ties);
