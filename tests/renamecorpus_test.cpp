@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,11 @@ const std::map<std::string, std::string> kRefused{
     {"p21n_fe6_cage_1065atoms.ins", "would pass 4 characters"},
 };
 
-// Files renamed otherwise a second time. In this one the class PEN's residues are named by the
-// old names of its lowest residue, which the first renaming changes, and a head SAME_PEN holds
-// the first atoms of the list; renamed again, its class order and so its numbers change. A
-// file renamed alike twice must leave this list.
+// Files renamed otherwise a second time. This one's SAME_PEN, SAME_FBEN and SAME_CCF3 stand
+// before the first atom, so they govern the first atoms of the list (as warned), which are
+// therefore written in input order ahead of the walk; their new numbers then settle a tie of
+// the next sort otherwise (a mesityl ring reached from both ends). Without those lines the file
+// renames alike twice (below). A file renamed alike twice must leave this list.
 const std::set<std::string> kTiesByText{"p-1_in6_ccf3_disorder_518atoms.res"};
 
 KeepChoices renaming() {
@@ -196,6 +199,18 @@ TEST_P(RenameCorpus, RenamingAgainChangesNoByte) {
   } else {
     EXPECT_TRUE(again);
   }
+}
+
+TEST(RenameCorpusTies, WithoutItsMisplacedHeadSamesTheIndiumFileRenamesAlikeTwice) {
+  const std::string sample = "p-1_in6_ccf3_disorder_518atoms.res";
+  if (!std::filesystem::exists(samplefolder() / sample)) GTEST_SKIP() << missingsample(samplefolder() / sample);
+  std::istringstream input(readfile(samplefolder() / sample));
+  std::string text;
+  for (std::string line; std::getline(input, line);) {
+    if (!line.starts_with("SAME_")) text.append(line).append("\n");
+  }
+  const std::string once = keepsort(text, renaming()).text;
+  EXPECT_EQ(keepsort(once, renaming()).text, once);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RenameCorpus, testing::ValuesIn(samplefiles()),

@@ -189,6 +189,14 @@ void splitpairs(const SymmetryBonds& near, OrderModel& model, bool withlengths) 
   }
 }
 
+// The fragments joined by bonds alone, the pairs that the parts keep apart left out.
+SymmetryFragments bondedfragments(const SymmetryBonds& near, const OrderModel& model) {
+  return findfragments(near.keeping([&](int32_t a, const SymmetryBond& bond) {
+    return !apart(model.atoms[static_cast<size_t>(a)].part, model.atoms[static_cast<size_t>(bond.partner)].part,
+                  bond.transform != 0);
+  }));
+}
+
 // Whether each atom's fragment runs on through the crystal by bonds alone. A set of atoms
 // within reach that is finite holds only finite fragments; a set that runs on may do so only
 // through atoms of different parts (alternatives that stand close to a copy of each other),
@@ -201,22 +209,23 @@ std::vector<uint8_t> polymeratoms(const SymmetryBonds& near, const SymmetryFragm
     disordered = disordered || (polymer[a] != 0 && model.atoms[a].part != 0);
   }
   if (!disordered) return polymer;
-  const SymmetryFragments bonded = findfragments(near.keeping([&](int32_t a, const SymmetryBond& bond) {
-    return !apart(model.atoms[static_cast<size_t>(a)].part, model.atoms[static_cast<size_t>(bond.partner)].part,
-                  bond.transform != 0);
-  }));
+  const SymmetryFragments bonded = bondedfragments(near, model);
   for (size_t a = 0; a < polymer.size(); ++a) polymer[a] = bonded.polymer[static_cast<size_t>(bonded.fragmentof[a])];
   return polymer;
 }
 
-// Each set of atoms within reach of each other, put together from its lowest atom: the walk
-// that finds the sets places every atom as assemble() does.
+// Each fragment put together from its lowest atom: the walk that finds the fragments places
+// every atom as assemble() does. Only bonds join: an alternative that stands close to a copy
+// of its own molecule (disorder about a special position) would otherwise pull atoms of the
+// molecule onto that copy.
 void assemblepositions(const SymmetryBonds& near, OrderModel& model) {
   const SymmetryFragments sets = findfragments(near);
   const std::vector<uint8_t> polymer = polymeratoms(near, sets, model);
+  const SymmetryFragments joined = model.overlaps.empty() ? SymmetryFragments{} : bondedfragments(near, model);
+  const SymmetryFragments& placed = model.overlaps.empty() ? sets : joined;
   for (size_t a = 0; a < model.atoms.size(); ++a) {
     OrderAtom& atom = model.atoms[a];
-    const Placement& placement = sets.placement[a];
+    const Placement& placement = placed.placement[a];
     const auto self = static_cast<int32_t>(a);
     atom.position = placement.identity() ? near.listed(self) : imagecartesian(near.amat(), placement, near.fractional(self));
     atom.polymer = polymer[a] != 0;
