@@ -1,0 +1,354 @@
+// Two passes: whole molecules first, then, for the molecules left, the molecules without the
+// blocks behind the lowest positive part of each disorder site. Molecules of one key are paired
+// in the order the two files write them, each with the first of the reference's that matches.
+#include "keep/likeorder.hpp"
+
+#include <gemmi/qcp.hpp>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "keep/ordermodel.hpp"
+#include "match/fragmentmatch.hpp"
+#include "order/heavyfragments.hpp"
+#include "order/hydrogenparents.hpp"
+
+namespace {
+
+// By model atom: in a block of a positive part other than the lowest of its site.
+std::vector<uint8_t> minorblocks(const OrderModel& model, const DisorderSites& sites) {
+  std::vector<uint8_t> minor(model.atoms.size(), 0);
+  const auto partof = [&](const std::vector<int32_t>& block) { return model.atoms[static_cast<size_t>(block.front())].part; };
+  for (const auto& site : sites.sites) {
+    int32_t lowest = 0;
+    for (const auto& block : site) {
+      if (partof(block) > 0 && (lowest == 0 || partof(block) < lowest)) lowest = partof(block);
+    }
+    for (const auto& block : site) {
+      if (partof(block) <= 0 || partof(block) == lowest) continue;
+      for (const int32_t a : block) minor[static_cast<size_t>(a)] = 1;
+    }
+  }
+  return minor;
+}
+
+int32_t fileatomof(const OrderModel& model, int32_t a) { return model.atoms[static_cast<size_t>(a)].fileatom; }
+
+// Each fragment's atoms in input order, the fragments by their first atom.
+std::vector<HeavyFragment> infileorder(std::vector<HeavyFragment> fragments, const OrderModel& model) {
+  const auto earlier = [&](int32_t a, int32_t b) { return fileatomof(model, a) < fileatomof(model, b); };
+  for (HeavyFragment& fragment : fragments) std::sort(fragment.atoms.begin(), fragment.atoms.end(), earlier);
+  std::sort(fragments.begin(), fragments.end(), [&](const auto& x, const auto& y) { return earlier(x.atoms.front(), y.atoms.front()); });
+  return fragments;
+}
+
+std::array<double, 3> placed(const std::array<float, 3>& p, float sign) {
+  return {sign * static_cast<double>(p[0]), sign * static_cast<double>(p[1]), sign * static_cast<double>(p[2])};
+}
+
+// One side of the matching: a model, a scratch numbering of one fragment's atoms, and the
+// atoms already matched.
+class Side {
+ public:
+  Side(const OrderModel& model, const DisorderSites& sites)
+      : model_(model), minor_(minorblocks(model, sites)), local_(model.atoms.size(), -1), other_(model.atoms.size(), -1) {}
+
+  const OrderModel& model() const { return model_; }
+  int32_t other(int32_t a) const { return other_[static_cast<size_t>(a)]; }
+  void pair(int32_t a, int32_t b) { other_[static_cast<size_t>(a)] = b; }
+  bool matched() const {
+    for (size_t a = 0; a < model_.atoms.size(); ++a) {
+      if (!model_.atoms[a].hydrogen && other_[a] < 0) return false;
+    }
+    return true;
+  }
+  // The atoms a second pass leaves out: those matched and the minor blocks.
+  std::vector<uint8_t> leftafterwards() const {
+    std::vector<uint8_t> left(minor_);
+    for (size_t a = 0; a < left.size(); ++a) left[a] = static_cast<uint8_t>(left[a] != 0 || other_[a] >= 0);
+    return left;
+  }
+
+  MatchFragment matchable(const std::vector<int32_t>& atoms) {
+    for (size_t i = 0; i < atoms.size(); ++i) local_[static_cast<size_t>(atoms[i])] = static_cast<int32_t>(i);
+    MatchFragment fragment;
+    fragment.atoms.reserve(atoms.size());
+    for (const int32_t a : atoms) {
+      const OrderAtom& atom = model_.atoms[static_cast<size_t>(a)];
+      fragment.atoms.push_back({atom.element, atom.position});
+      for (const int32_t b : model_.bonds.partners(a)) {
+        if (local_[static_cast<size_t>(b)] >= 0) fragment.bonds.partner.push_back(local_[static_cast<size_t>(b)]);
+      }
+      std::sort(fragment.bonds.partner.begin() + static_cast<std::ptrdiff_t>(fragment.bonds.start.back()), fragment.bonds.partner.end());
+      fragment.bonds.start.push_back(fragment.bonds.partner.size());
+    }
+    for (const int32_t a : atoms) local_[static_cast<size_t>(a)] = -1;
+    return fragment;
+  }
+
+ private:
+  const OrderModel& model_;
+  std::vector<uint8_t> minor_;
+  std::vector<int32_t> local_;  // by atom: its index in the fragment being made, -1 outside it
+  std::vector<int32_t> other_;  // by atom: the atom of the other side it matched, -1 for none
+};
+
+// A matched pair of molecules: the input's atoms (model atoms, input order), how they match, and
+// the superposition that carries the input's positions onto the reference's.
+struct Pair {
+  std::vector<int32_t> atoms;
+  int32_t firstref = -1;  // the reference's first atom of the molecule matched (model atom)
+  FragmentMatch match;
+  gemmi::Transform onto;
+  float sign = 1.0f;  // -1: the input's positions are inverted first
+};
+
+bool online(const std::vector<gemmi::Position>& points) {
+  for (size_t i = 2; i < points.size(); ++i) {
+    const gemmi::Vec3 across = (points[1] - points[0]).cross(points[i] - points[0]);
+    if (across.length_sq() > 1e-4) return false;
+  }
+  return true;
+}
+
+gemmi::Transform superposition(const OrderModel& input, const OrderModel& ref, const std::vector<int32_t>& atoms,
+                               const std::vector<int32_t>& refatoms, float sign) {
+  std::vector<gemmi::Position> moved, fixed;
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    const auto p = placed(input.atoms[static_cast<size_t>(atoms[i])].position, sign);
+    const auto q = placed(ref.atoms[static_cast<size_t>(refatoms[i])].position, 1.0f);
+    moved.emplace_back(p[0], p[1], p[2]);
+    fixed.emplace_back(q[0], q[1], q[2]);
+  }
+  // Atoms on one line leave the turn about it open (and the fit would not converge): a shift
+  // alone, which is all hydrogens on such a molecule can be placed by.
+  if (online(moved)) {
+    gemmi::Transform shift;
+    if (!moved.empty()) shift.vec = fixed.front() - moved.front();
+    return shift;
+  }
+  return gemmi::superpose_positions(fixed.data(), moved.data(), moved.size(), nullptr).transform;
+}
+
+class Matching {
+ public:
+  Matching(const OrderModel& model, const DisorderSites& sites, const OrderModel& refmodel, const DisorderSites& refsites)
+      : input_(model, sites), ref_(refmodel, refsites) {}
+
+  void run() {
+    fragments_ = infileorder(heavyfragments(input_.model()), input_.model());
+    reffragments_ = infileorder(heavyfragments(ref_.model()), ref_.model());
+    pass(fragments_, reffragments_);
+    if (input_.matched()) return;
+    const std::vector<uint8_t> inputleft = input_.leftafterwards(), refleft = ref_.leftafterwards();
+    pass(infileorder(heavyfragments(input_.model(), inputleft), input_.model()),
+         infileorder(heavyfragments(ref_.model(), refleft), ref_.model()));
+  }
+
+  // The molecules of the first pass, whole, of either file.
+  const std::vector<HeavyFragment>& fragments() const { return fragments_; }
+  const std::vector<HeavyFragment>& reffragments() const { return reffragments_; }
+
+  const Side& input() const { return input_; }
+  const Side& ref() const { return ref_; }
+  const std::vector<Pair>& pairs() const { return pairs_; }
+
+ private:
+  void pass(const std::vector<HeavyFragment>& fragments, const std::vector<HeavyFragment>& reffragments) {
+    std::map<std::pair<size_t, uint64_t>, std::vector<size_t>> bykey;  // the reference's, in its order
+    for (size_t f = 0; f < reffragments.size(); ++f) bykeyof(bykey, reffragments[f]).push_back(f);
+    std::vector<uint8_t> taken(reffragments.size(), 0);
+    std::map<std::pair<size_t, uint64_t>, size_t> firstfree;
+    for (const HeavyFragment& fragment : fragments) {
+      const auto key = std::make_pair(fragment.atoms.size(), fragment.key);
+      const auto found = bykey.find(key);
+      if (found == bykey.end()) continue;
+      size_t& first = firstfree[key];
+      while (first < found->second.size() && taken[found->second[first]] != 0) ++first;
+      const MatchFragment matchable = input_.matchable(fragment.atoms);
+      for (size_t c = first; c < found->second.size(); ++c) {
+        const size_t r = found->second[c];
+        if (taken[r] != 0) continue;
+        auto match = matchfragment(matchable, ref_.matchable(reffragments[r].atoms));
+        if (!match) continue;
+        taken[r] = 1;
+        keep(fragment.atoms, reffragments[r].atoms, std::move(*match));
+        break;
+      }
+    }
+  }
+
+  static std::vector<size_t>& bykeyof(std::map<std::pair<size_t, uint64_t>, std::vector<size_t>>& bykey, const HeavyFragment& fragment) {
+    return bykey[{fragment.atoms.size(), fragment.key}];
+  }
+
+  void keep(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms, FragmentMatch match) {
+    std::vector<int32_t> matched(atoms.size());
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      matched[i] = refatoms[static_cast<size_t>(match.refof[i])];
+      input_.pair(atoms[i], matched[i]);
+      ref_.pair(matched[i], atoms[i]);
+    }
+    const float sign = match.inverted ? -1.0f : 1.0f;
+    const gemmi::Transform onto = superposition(input_.model(), ref_.model(), atoms, matched, sign);
+    pairs_.push_back({atoms, refatoms.front(), std::move(match), onto, sign});
+  }
+
+  Side input_, ref_;
+  std::vector<Pair> pairs_;
+  std::vector<HeavyFragment> fragments_, reffragments_;
+};
+
+// By atom other than hydrogen: its hydrogens, in the order `atoms` gives them.
+std::vector<std::vector<int32_t>> hydrogensof(size_t count, const std::vector<int32_t>& atoms, const std::vector<int32_t>& parent) {
+  std::vector<std::vector<int32_t>> hydrogens(count);
+  for (const int32_t a : atoms) {
+    if (parent[static_cast<size_t>(a)] >= 0) hydrogens[static_cast<size_t>(parent[static_cast<size_t>(a)])].push_back(a);
+  }
+  return hydrogens;
+}
+
+// Builds the whole order: the matched atoms by their reference atom's place, each with its
+// hydrogens, then every other atom in the walk's order.
+class Ranking {
+ public:
+  Ranking(const KeepFile& file, const OrderModel& model, const Walk& walk, const Matching& matching)
+      : file_(file), model_(model), walk_(walk), matching_(matching), pairof_(model.atoms.size(), -1),
+        placed_(model.atoms.size(), 0), refhydrogen_(model.atoms.size(), -1) {
+    for (size_t p = 0; p < matching.pairs().size(); ++p) {
+      for (const int32_t a : matching.pairs()[p].atoms) pairof_[static_cast<size_t>(a)] = static_cast<int32_t>(p);
+    }
+    hydrogens_ = hydrogensof(model.atoms.size(), walk.order, walk.parent);
+    const OrderModel& refmodel = matching.ref().model();
+    std::vector<int32_t> refwritten;
+    for (const int32_t m : refmodel.indexof) {
+      if (m >= 0) refwritten.push_back(m);
+    }
+    refhydrogens_ = hydrogensof(refmodel.atoms.size(), refwritten, hydrogenparents(refmodel));
+    refwritten_ = std::move(refwritten);
+  }
+
+  std::vector<int32_t> rank() {
+    for (const int32_t r : refwritten_) {
+      const int32_t a = matching_.ref().other(r);
+      if (a < 0) continue;
+      place(a);
+      placehydrogens(a, r);
+    }
+    for (const int32_t a : walk_.order) {
+      if (placed_[static_cast<size_t>(a)] == 0) place(a);
+    }
+    std::vector<int32_t> rank(file_.atoms.size(), 0);
+    for (size_t i = 0; i < order_.size(); ++i) rank[static_cast<size_t>(fileatomof(model_, order_[i]))] = static_cast<int32_t>(i + 1);
+    return rank;
+  }
+
+ private:
+  void place(int32_t a) {
+    placed_[static_cast<size_t>(a)] = 1;
+    order_.push_back(a);
+  }
+
+  // In the order of the reference atom's hydrogens, each taken by the nearest after
+  // superposition, when both have as many; else in the walk's order.
+  void placehydrogens(int32_t a, int32_t r) {
+    const std::vector<int32_t>& own = hydrogens_[static_cast<size_t>(a)];
+    const std::vector<int32_t>& theirs = refhydrogens_[static_cast<size_t>(r)];
+    if (own.size() != theirs.size()) {
+      for (const int32_t h : own) place(h);
+      return;
+    }
+    const Pair& pair = matching_.pairs()[static_cast<size_t>(pairof_[static_cast<size_t>(a)])];
+    for (const int32_t t : theirs) {
+      const auto target = matching_.ref().model().atoms[static_cast<size_t>(t)].position;
+      int32_t best = -1;
+      double nearest = 0.0;
+      for (const int32_t h : own) {
+        if (placed_[static_cast<size_t>(h)] != 0) continue;
+        const auto p = placed(model_.atoms[static_cast<size_t>(h)].position, pair.sign);
+        const gemmi::Position moved(pair.onto.apply(gemmi::Position(p[0], p[1], p[2])));
+        const double d = moved.dist_sq(gemmi::Position(target[0], target[1], target[2]));
+        if (best < 0 || d < nearest) best = h, nearest = d;
+      }
+      if (best < 0) continue;
+      place(best);
+      refhydrogen_[static_cast<size_t>(best)] = t;
+    }
+  }
+
+  const KeepFile& file_;
+  const OrderModel& model_;
+  const Walk& walk_;
+  const Matching& matching_;
+  std::vector<int32_t> pairof_;  // by atom: the pair of molecules it is matched in, -1 for none
+  std::vector<uint8_t> placed_;
+  std::vector<int32_t> order_;
+  std::vector<std::vector<int32_t>> hydrogens_, refhydrogens_;
+  std::vector<int32_t> refwritten_;  // the reference's model atoms in its written order
+
+ public:
+  // By model atom: the reference hydrogen a hydrogen was paired with, -1 for none.
+  std::vector<int32_t> refhydrogen_;
+};
+
+// The file's molecules with what each matched, in the order of their first atom's place.
+std::vector<LikeFragment> described(const OrderModel& model, const Matching& matching, const std::vector<int32_t>& rank) {
+  const std::vector<HeavyFragment>& fragments = matching.fragments();
+  std::vector<int32_t> fragmentof(model.atoms.size(), -1);
+  for (size_t f = 0; f < fragments.size(); ++f) {
+    for (const int32_t a : fragments[f].atoms) fragmentof[static_cast<size_t>(a)] = static_cast<int32_t>(f);
+  }
+  const OrderModel& refmodel = matching.ref().model();
+  const std::vector<HeavyFragment>& reffragments = matching.reffragments();
+  std::vector<int32_t> reffragmentof(refmodel.atoms.size(), -1);
+  for (size_t f = 0; f < reffragments.size(); ++f) {
+    for (const int32_t a : reffragments[f].atoms) reffragmentof[static_cast<size_t>(a)] = static_cast<int32_t>(f);
+  }
+  std::vector<LikeFragment> like(fragments.size());
+  for (const Pair& pair : matching.pairs()) {
+    LikeFragment& fragment = like[static_cast<size_t>(fragmentof[static_cast<size_t>(pair.atoms.front())])];
+    if (fragment.ref >= 0) continue;
+    const int32_t r = reffragmentof[static_cast<size_t>(pair.firstref)];
+    fragment.ref = r;
+    fragment.refatom = fileatomof(refmodel, reffragments[static_cast<size_t>(r)].atoms.front());
+    fragment.rmsd = static_cast<float>(pair.match.rmsd);
+    fragment.inverted = pair.match.inverted;
+  }
+  for (size_t f = 0; f < fragments.size(); ++f) {
+    for (const int32_t a : fragments[f].atoms) {
+      like[f].atoms.push_back(fileatomof(model, a));
+      if (matching.input().other(a) < 0) like[f].unmatched.push_back(fileatomof(model, a));
+    }
+  }
+  std::stable_sort(like.begin(), like.end(), [&](const LikeFragment& x, const LikeFragment& y) {
+    const auto first = [&](const LikeFragment& f) {
+      int32_t lowest = 0;
+      for (const int32_t a : f.atoms) lowest = lowest == 0 ? rank[static_cast<size_t>(a)] : std::min(lowest, rank[static_cast<size_t>(a)]);
+      return lowest;
+    };
+    return first(x) < first(y);
+  });
+  return like;
+}
+
+}  // namespace
+
+LikeOrder likeorder(const KeepFile& file, const OrderModel& model, const DisorderSites& sites, const Walk& walk,
+                    const KeepFile& ref, bool symmetry) {
+  const OrderModel refmodel = ordermodel(ref, symmetry, false);
+  const DisorderSites refsites = disordersites(refmodel);
+  Matching matching(model, sites, refmodel, refsites);
+  matching.run();
+  LikeOrder like;
+  Ranking ranking(file, model, walk, matching);
+  like.rank = ranking.rank();
+  like.refatom.assign(file.atoms.size(), -1);
+  for (size_t a = 0; a < model.atoms.size(); ++a) {
+    const int32_t paired = matching.input().other(static_cast<int32_t>(a));
+    const int32_t r = paired >= 0 ? paired : ranking.refhydrogen_[a];
+    if (r >= 0) like.refatom[static_cast<size_t>(model.atoms[a].fileatom)] = refmodel.atoms[static_cast<size_t>(r)].fileatom;
+  }
+  like.fragments = described(model, matching, like.rank);
+  return like;
+}
