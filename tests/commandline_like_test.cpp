@@ -135,6 +135,13 @@ const std::string kTable =
     "C5        0  C4\n"
     "N4        0  N1\n";
 
+// A file of waters (without their hydrogens) in a cubic cell of 10 A.
+std::string waters(const std::string& title, const std::string& atoms) {
+  return "TITL " + title + "\n"
+         "CELL 0.71073 10 10 10 90 90 90\nZERR 1 0.001 0.001 0.001 0 0 0\nLATT -1\nSFAC C H N O\nUNIT 1 1 1 2\n"
+         "L.S. 4\nFVAR 1.0\n" + atoms + "HKLF 4\nEND\n";
+}
+
 class Like : public testing::Test {
  protected:
   void SetUp() override {
@@ -180,38 +187,76 @@ TEST_F(Like, TheCheckSaysWhetherTheFileHasTheReferencesOrderAndNames) {
 }
 
 TEST_F(Like, ANameThatWouldStandTwiceInOneResidueIsRefused) {
-  scratch_.put("waters.res", R"(TITL ref: two waters of the class HOH
-CELL 0.71073 10 10 10 90 90 90
-ZERR 1 0.001 0.001 0.001 0 0 0
-LATT -1
-SFAC C H N O
-UNIT 1 1 1 2
-L.S. 4
-FVAR 1.0
-RESI 1 HOH
-O1    4   0.200000   0.200000   0.200000 11.00000 0.05000
-RESI 2 HOH
-O1    4   0.700000   0.700000   0.700000 11.00000 0.05000
-HKLF 4
-END
-)");
-  scratch_.put("two.res", R"(TITL in: two waters in no residue
-CELL 0.71073 10 10 10 90 90 90
-ZERR 1 0.001 0.001 0.001 0 0 0
-LATT -1
-SFAC C H N O
-UNIT 1 1 1 2
-L.S. 4
-FVAR 1.0
-O8    4   0.200000   0.200000   0.200000 11.00000 0.05000
-O9    4   0.700000   0.700000   0.700000 11.00000 0.05000
-HKLF 4
-END
-)");
+  scratch_.put("waters.res", waters("ref: two waters of the class HOH",
+                                  "RESI 1 HOH\n"
+                                  "O1    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"
+                                  "RESI 2 HOH\n"
+                                  "O1    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"));
+  scratch_.put("two.res", waters("in: two waters in no residue",
+                                  "O8    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"
+                                  "O9    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"));
   const RunResult run = runcommand(scratch_, {"--like", "waters.res", "-o", "out.res", "two.res"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "fragsort: two.res:10: cannot rename: O8 and O9 would both be named O1 in residue 0\n");
   EXPECT_FALSE(scratch_.has("out.res"));
+}
+
+TEST_F(Like, ABlockTheReferenceDoesNotHaveIsMatchedWithoutAndNamedAfterIt) {
+  const std::string split = R"(TITL in: 2-chloroethanol with its oxygen over two sites
+CELL 0.71073 10 10 10 90 90 90
+ZERR 1 0.001 0.001 0.001 0 0 0
+LATT -1
+SFAC C H N O CL
+UNIT 2 0 0 2 1
+L.S. 4
+FVAR 1.0 0.6
+C7    1   0.330000   0.244000   0.100000 11.00000 0.05000
+PART 2
+O9    4   0.380000   0.355000   0.160000 -21.00000 0.05000
+PART 1
+O8    4   0.472000   0.244000   0.100000 21.00000 0.05000
+PART 0
+CL4   5   0.100000   0.100000   0.100000 11.00000 0.05000
+C5    1   0.277000   0.100000   0.100000 11.00000 0.05000
+HKLF 4
+END
+)";
+  scratch_.put("split.res", split);
+  const RunResult run = runcommand(scratch_, {"--like", "ref.res", "-o", "out.res", "split.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "split.res: 5 atoms read\n"
+            "  fragment 1: 5 atoms, sorted from CL1\n"
+            "  molecule CL1 (5 non-hydrogen atoms): like the reference's molecule 1 (CL1), r.m.s. deviation 0.000 \u00c5; "
+            "1 atom unmatched: O3\n"
+            "written to out.res\n");
+  // O3: the reference's highest oxygen is O2.
+  EXPECT_EQ(scratch_.get("out.res"), split.substr(0, split.find("C7 ")) + R"(CL1   5   0.100000   0.100000   0.100000 11.00000 0.05000
+C1    1   0.277000   0.100000   0.100000 11.00000 0.05000
+C2    1   0.330000   0.244000   0.100000 11.00000 0.05000
+PART 1
+O1    4   0.472000   0.244000   0.100000 21.00000 0.05000
+PART 2
+O3    4   0.380000   0.355000   0.160000 -21.00000 0.05000
+PART 0
+HKLF 4
+END
+)");
+}
+
+TEST_F(Like, CopiesOfOneMoleculeInOnePlaceArePairedByPlaceWhateverTheirOrder) {
+  scratch_.put("waters.res", waters("ref: two waters",
+                                  "O1    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"
+                                  "O2    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"));
+  scratch_.put("swapped.res", waters("in: two waters listed the other way round",
+                                  "O8    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"
+                                  "O9    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"));
+  const RunResult run = runcommand(scratch_, {"--like", "waters.res", "-q", "-o", "out.res", "swapped.res"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(scratch_.get("out.res"), waters("in: two waters listed the other way round",
+                                             "O1    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"
+                                             "O2    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"));
 }
 
 struct RefusedCase {

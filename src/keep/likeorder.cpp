@@ -6,15 +6,25 @@
 #include <gemmi/qcp.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <map>
 #include <utility>
 
 #include "keep/ordermodel.hpp"
+#include "model/cellgeometry.hpp"
 #include "match/fragmentmatch.hpp"
 #include "order/heavyfragments.hpp"
 #include "order/hydrogenparents.hpp"
 
 namespace {
+
+// Centres of two molecules closer than this stand in one place: two molecules' centres never
+// do, while a molecule measured again, or listed otherwise, stays well within it.
+constexpr float kSamePlace = 1.0f;
+// Beyond this many pairs of copies of one molecule the places are not compared: the copies
+// are paired in the files' order alone.
+constexpr size_t kMostPlacePairs = size_t{1} << 22;
 
 // By model atom: in a block of a positive part other than the lowest of its site.
 std::vector<uint8_t> minorblocks(const OrderModel& model, const DisorderSites& sites) {
@@ -47,12 +57,48 @@ std::array<double, 3> placed(const std::array<float, 3>& p, float sign) {
   return {sign * static_cast<double>(p[0]), sign * static_cast<double>(p[1]), sign * static_cast<double>(p[2])};
 }
 
+CellMatrix inverted(const CellMatrix& m) {
+  const float det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                    m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  CellMatrix inverse{};
+  if (det == 0.0f || !std::isfinite(det)) return inverse;
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = 0; j < 3; ++j) {
+      const size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+      inverse[i][j] = (m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1]) / det;
+    }
+  }
+  return inverse;
+}
+
 // One side of the matching: a model, a scratch numbering of one fragment's atoms, and the
 // atoms already matched.
 class Side {
  public:
-  Side(const OrderModel& model, const DisorderSites& sites)
-      : model_(model), minor_(minorblocks(model, sites)), local_(model.atoms.size(), -1), other_(model.atoms.size(), -1) {}
+  Side(const KeepFile& file, const OrderModel& model, const DisorderSites& sites)
+      : model_(model), minor_(minorblocks(model, sites)), local_(model.atoms.size(), -1), other_(model.atoms.size(), -1) {
+    const CellGeometry geometry = cellgeometry(file.cell);
+    if (cellread(file.cell)) tocartesian_ = geometry.amat;
+    tofractional_ = inverted(tocartesian_);
+  }
+
+  // The fractional coordinates of the centre of `atoms`.
+  std::array<float, 3> centre(const std::vector<int32_t>& atoms) const {
+    std::array<float, 3> sum{};
+    for (const int32_t a : atoms) {
+      for (size_t k = 0; k < 3; ++k) sum[k] += model_.atoms[static_cast<size_t>(a)].position[k];
+    }
+    const auto count = static_cast<float>(atoms.size());
+    return transformpoint(tofractional_, sum[0] / count, sum[1] / count, sum[2] / count);
+  }
+
+  // How far apart two fractional points are in Cartesian Å, a lattice translation aside.
+  float apart(const std::array<float, 3>& u, const std::array<float, 3>& v) const {
+    std::array<float, 3> d{};
+    for (size_t k = 0; k < 3; ++k) d[k] = u[k] - v[k] - std::nearbyint(u[k] - v[k]);
+    const std::array<float, 3> c = transformpoint(tocartesian_, d[0], d[1], d[2]);
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  }
 
   const OrderModel& model() const { return model_; }
   int32_t other(int32_t a) const { return other_[static_cast<size_t>(a)]; }
@@ -92,6 +138,8 @@ class Side {
   std::vector<uint8_t> minor_;
   std::vector<int32_t> local_;  // by atom: its index in the fragment being made, -1 outside it
   std::vector<int32_t> other_;  // by atom: the atom of the other side it matched, -1 for none
+  CellMatrix tocartesian_{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+  CellMatrix tofractional_{};
 };
 
 // A matched pair of molecules: the input's atoms (model atoms, input order), how they match, and
@@ -133,8 +181,9 @@ gemmi::Transform superposition(const OrderModel& input, const OrderModel& ref, c
 
 class Matching {
  public:
-  Matching(const OrderModel& model, const DisorderSites& sites, const OrderModel& refmodel, const DisorderSites& refsites)
-      : input_(model, sites), ref_(refmodel, refsites) {}
+  Matching(const KeepFile& file, const OrderModel& model, const DisorderSites& sites, const KeepFile& ref,
+           const OrderModel& refmodel, const DisorderSites& refsites)
+      : input_(file, model, sites), ref_(ref, refmodel, refsites) {}
 
   void run() {
     fragments_ = infileorder(heavyfragments(input_.model()), input_.model());
@@ -155,32 +204,68 @@ class Matching {
   const std::vector<Pair>& pairs() const { return pairs_; }
 
  private:
+  // Molecules of one key are copies of one molecule: paired where they stand in one place
+  // first, then in the order the files write them.
   void pass(const std::vector<HeavyFragment>& fragments, const std::vector<HeavyFragment>& reffragments) {
-    std::map<std::pair<size_t, uint64_t>, std::vector<size_t>> bykey;  // the reference's, in its order
-    for (size_t f = 0; f < reffragments.size(); ++f) bykeyof(bykey, reffragments[f]).push_back(f);
-    std::vector<uint8_t> taken(reffragments.size(), 0);
-    std::map<std::pair<size_t, uint64_t>, size_t> firstfree;
-    for (const HeavyFragment& fragment : fragments) {
-      const auto key = std::make_pair(fragment.atoms.size(), fragment.key);
-      const auto found = bykey.find(key);
-      if (found == bykey.end()) continue;
-      size_t& first = firstfree[key];
-      while (first < found->second.size() && taken[found->second[first]] != 0) ++first;
-      const MatchFragment matchable = input_.matchable(fragment.atoms);
-      for (size_t c = first; c < found->second.size(); ++c) {
-        const size_t r = found->second[c];
-        if (taken[r] != 0) continue;
-        auto match = matchfragment(matchable, ref_.matchable(reffragments[r].atoms));
-        if (!match) continue;
-        taken[r] = 1;
-        keep(fragment.atoms, reffragments[r].atoms, std::move(*match));
+    std::map<std::pair<size_t, uint64_t>, Copies> bykey;
+    for (size_t f = 0; f < fragments.size(); ++f) bykey[{fragments[f].atoms.size(), fragments[f].key}].mine.push_back(f);
+    for (size_t r = 0; r < reffragments.size(); ++r) {
+      const auto found = bykey.find({reffragments[r].atoms.size(), reffragments[r].key});
+      if (found != bykey.end()) found->second.theirs.push_back(r);
+    }
+    for (auto& [key, copies] : bykey) {
+      if (copies.theirs.empty()) continue;
+      copies.done.assign(copies.mine.size(), 0);
+      copies.taken.assign(copies.theirs.size(), 0);
+      pairbyplace(copies, fragments, reffragments);
+      pairinorder(copies, fragments, reffragments);
+    }
+  }
+
+  struct Copies {
+    std::vector<size_t> mine, theirs;  // the molecules of one key, in the files' orders
+    std::vector<uint8_t> done, taken;  // matched, of each
+  };
+
+  // Pairs whose centres lie within kSamePlace of each other, nearest first: the same molecule
+  // of a file listed otherwise, or measured again in the same cell.
+  void pairbyplace(Copies& copies, const std::vector<HeavyFragment>& fragments, const std::vector<HeavyFragment>& reffragments) {
+    if (copies.mine.size() * copies.theirs.size() > kMostPlacePairs) return;
+    std::vector<std::array<float, 3>> theircentres;
+    for (const size_t r : copies.theirs) theircentres.push_back(ref_.centre(reffragments[r].atoms));
+    std::vector<std::tuple<float, size_t, size_t>> near;  // distance, mine, theirs
+    for (size_t i = 0; i < copies.mine.size(); ++i) {
+      const std::array<float, 3> centre = input_.centre(fragments[copies.mine[i]].atoms);
+      for (size_t j = 0; j < copies.theirs.size(); ++j) {
+        const float d = input_.apart(centre, theircentres[j]);
+        if (d < kSamePlace) near.emplace_back(d, i, j);
+      }
+    }
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, i, j] : near) {
+      if (copies.done[i] != 0 || copies.taken[j] != 0) continue;
+      if (fit(fragments[copies.mine[i]], reffragments[copies.theirs[j]])) copies.done[i] = copies.taken[j] = 1;
+    }
+  }
+
+  void pairinorder(Copies& copies, const std::vector<HeavyFragment>& fragments, const std::vector<HeavyFragment>& reffragments) {
+    size_t first = 0;  // the reference's first copy not yet taken
+    for (size_t i = 0; i < copies.mine.size(); ++i) {
+      if (copies.done[i] != 0) continue;
+      while (first < copies.theirs.size() && copies.taken[first] != 0) ++first;
+      for (size_t j = first; j < copies.theirs.size(); ++j) {
+        if (copies.taken[j] != 0 || !fit(fragments[copies.mine[i]], reffragments[copies.theirs[j]])) continue;
+        copies.done[i] = copies.taken[j] = 1;
         break;
       }
     }
   }
 
-  static std::vector<size_t>& bykeyof(std::map<std::pair<size_t, uint64_t>, std::vector<size_t>>& bykey, const HeavyFragment& fragment) {
-    return bykey[{fragment.atoms.size(), fragment.key}];
+  bool fit(const HeavyFragment& fragment, const HeavyFragment& reffragment) {
+    auto match = matchfragment(input_.matchable(fragment.atoms), ref_.matchable(reffragment.atoms));
+    if (!match) return false;
+    keep(fragment.atoms, reffragment.atoms, std::move(*match));
+    return true;
   }
 
   void keep(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms, FragmentMatch match) {
@@ -338,7 +423,7 @@ LikeOrder likeorder(const KeepFile& file, const OrderModel& model, const Disorde
                     const KeepFile& ref, bool symmetry) {
   const OrderModel refmodel = ordermodel(ref, symmetry, false);
   const DisorderSites refsites = disordersites(refmodel);
-  Matching matching(model, sites, refmodel, refsites);
+  Matching matching(file, model, sites, ref, refmodel, refsites);
   matching.run();
   LikeOrder like;
   Ranking ranking(file, model, walk, matching);
