@@ -3,8 +3,6 @@
 // in the order the two files write them, each with the first of the reference's that matches.
 #include "keep/likeorder.hpp"
 
-#include <gemmi/qcp.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -14,6 +12,7 @@
 #include "keep/ordermodel.hpp"
 #include "model/cellgeometry.hpp"
 #include "match/fragmentmatch.hpp"
+#include "match/superposition.hpp"
 #include "order/heavyfragments.hpp"
 #include "order/hydrogenparents.hpp"
 
@@ -152,14 +151,6 @@ struct Pair {
   float sign = 1.0f;  // -1: the input's positions are inverted first
 };
 
-bool online(const std::vector<gemmi::Position>& points) {
-  for (size_t i = 2; i < points.size(); ++i) {
-    const gemmi::Vec3 across = (points[1] - points[0]).cross(points[i] - points[0]);
-    if (across.length_sq() > 1e-4) return false;
-  }
-  return true;
-}
-
 gemmi::Transform superposition(const OrderModel& input, const OrderModel& ref, const std::vector<int32_t>& atoms,
                                const std::vector<int32_t>& refatoms, float sign) {
   std::vector<gemmi::Position> moved, fixed;
@@ -169,14 +160,7 @@ gemmi::Transform superposition(const OrderModel& input, const OrderModel& ref, c
     moved.emplace_back(p[0], p[1], p[2]);
     fixed.emplace_back(q[0], q[1], q[2]);
   }
-  // Atoms on one line leave the turn about it open (and the fit would not converge): a shift
-  // alone, which is all hydrogens on such a molecule can be placed by.
-  if (online(moved)) {
-    gemmi::Transform shift;
-    if (!moved.empty()) shift.vec = fixed.front() - moved.front();
-    return shift;
-  }
-  return gemmi::superpose_positions(fixed.data(), moved.data(), moved.size(), nullptr).transform;
+  return superpose(moved, fixed).transform;
 }
 
 class Matching {

@@ -2,10 +2,7 @@
 // after superposition as it is and as its mirror image.
 #include "match/fragmentmatch.hpp"
 
-#include <gemmi/qcp.hpp>
-
-#include <cmath>
-
+#include "match/superposition.hpp"
 #include "order/copymatch.hpp"
 
 namespace {
@@ -44,18 +41,7 @@ double rmsd(const MatchFragment& input, const MatchFragment& ref, const std::vec
     moved.emplace_back(sign * p[0], sign * p[1], sign * p[2]);
     fixed.emplace_back(q[0], q[1], q[2]);
   }
-  // On one line the fit would not converge: the distances along the line say it all.
-  bool linear = true;
-  for (size_t i = 2; i < moved.size() && linear; ++i) linear = (moved[1] - moved[0]).cross(moved[i] - moved[0]).length_sq() < 1e-4;
-  if (linear) {
-    double sum = 0.0;
-    for (size_t i = 1; i < moved.size(); ++i) {
-      const double d = moved[i].dist(moved[0]) - fixed[i].dist(fixed[0]);
-      sum += d * d;
-    }
-    return moved.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(moved.size()));
-  }
-  return gemmi::superpose_positions(fixed.data(), moved.data(), moved.size(), nullptr).rmsd;
+  return superpose(moved, fixed).rmsd;
 }
 
 }  // namespace
