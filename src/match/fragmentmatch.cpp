@@ -1,63 +1,112 @@
-// A first matcher: one correspondence of the coloured graphs, found along the bonds, measured
-// after superposition as it is and as its mirror image.
+// The matchings of two alike graphs are one matching composed with the ref graph's
+// automorphisms: a phenyl either way round, a tert-butyl's methyls in six ways, a cage's
+// rotations. Rather than list them (20 tert-butyl groups have 6^20), geometry picks: a few
+// anchor atoms of the smallest automorphism classes are given each image the graph allows;
+// each such start places the input by its anchors, takes the matching that puts atoms
+// nearest their images under that placement (a bounded branch and bound), superposes the
+// whole, and places again until the fit stops improving. The best fit of all starts wins, an
+// equal fit going to the matching lower by atom index; the same again for the input's mirror
+// image, taken only when it fits clearly better. Every bound counts steps, never time, so
+// that a matching is the same on every build and every machine.
 #include "match/fragmentmatch.hpp"
 
+#include <algorithm>
+#include <limits>
+
+#include "match/anchors.hpp"
+#include "match/matchclasses.hpp"
+#include "match/nearestcompletion.hpp"
 #include "match/superposition.hpp"
-#include "order/copymatch.hpp"
 
 namespace {
 
-uint64_t mix(uint64_t x) {
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
+// Å: fits closer than this are equal.
+constexpr double kTie = 1e-6;
+// Å: the mirror image is taken only when it fits better by more than this, so that a molecule
+// that is its own mirror image is never called inverted.
+constexpr double kMirrorGain = 1e-3;
+// Placings of one start: each superposes on the previous matching and matches again.
+constexpr int32_t kPlacings = 8;
+// Steps of one side's search beyond a few per atom and start.
+constexpr int64_t kSearchSteps = 2'000'000;
+// Steps of one matching under one placing, per atom: enough to find the best where the placing
+// is good; where it is rough, the best found in them guides the next placing.
+constexpr int64_t kMatchingSteps = 32;
+
+struct Fit {
+  std::vector<int32_t> refof;
+  Superposition superposition;
+};
+
+Superposition superposed(const MatchProblem& problem, const std::vector<int32_t>& refof) {
+  std::vector<gemmi::Position> target;
+  target.reserve(refof.size());
+  for (const int32_t c : refof) target.push_back(problem.refpositions[static_cast<size_t>(c)]);
+  return superpose(problem.inputpositions, target);
 }
 
-std::vector<uint64_t> colours(const MatchFragment& fragment) {
-  const size_t count = fragment.atoms.size();
-  std::vector<uint64_t> colour(count), next(count);
-  for (size_t a = 0; a < count; ++a) {
-    colour[a] = mix(static_cast<uint64_t>(fragment.atoms[a].element) << 32 | (fragment.bonds.start[a + 1] - fragment.bonds.start[a]));
-  }
-  for (int round = 0; round < 6; ++round) {
-    for (size_t a = 0; a < count; ++a) {
-      uint64_t around = 0;
-      for (size_t i = fragment.bonds.start[a]; i < fragment.bonds.start[a + 1]; ++i) {
-        around += mix(colour[static_cast<size_t>(fragment.bonds.partner[i])]);
-      }
-      next[a] = mix(colour[a] ^ mix(around));
-    }
-    colour.swap(next);
-  }
-  return colour;
+std::vector<gemmi::Position> placed(const MatchProblem& problem, const gemmi::Transform& transform) {
+  std::vector<gemmi::Position> moved;
+  moved.reserve(problem.inputpositions.size());
+  for (const gemmi::Position& p : problem.inputpositions) moved.emplace_back(transform.apply(p));
+  return moved;
 }
 
-double rmsd(const MatchFragment& input, const MatchFragment& ref, const std::vector<int32_t>& refof, double sign) {
-  std::vector<gemmi::Position> moved, fixed;
-  for (size_t a = 0; a < refof.size(); ++a) {
-    const auto& p = input.atoms[a].position;
-    const auto& q = ref.atoms[static_cast<size_t>(refof[a])].position;
-    moved.emplace_back(sign * p[0], sign * p[1], sign * p[2]);
-    fixed.emplace_back(q[0], q[1], q[2]);
+void offer(std::optional<Fit>& best, std::vector<int32_t> refof, const Superposition& superposition) {
+  if (best) {
+    const double now = best->superposition.rmsd, offered = superposition.rmsd;
+    const bool better = offered < now - kTie || (!(offered > now + kTie) && refof < best->refof);
+    if (!better) return;
   }
-  return superpose(moved, fixed).rmsd;
+  best = Fit{std::move(refof), superposition};
+}
+
+// From the anchors' images: place, match nearest, superpose the whole, place again.
+void refine(const MatchProblem& problem, const std::vector<Anchor>& anchors, int64_t& budget, std::optional<Fit>& best) {
+  std::vector<gemmi::Position> from, to;
+  for (const Anchor& anchor : anchors) {
+    from.push_back(problem.inputpositions[static_cast<size_t>(anchor.atom)]);
+    to.push_back(problem.refpositions[static_cast<size_t>(anchor.image)]);
+  }
+  gemmi::Transform placing = superpose(from, to).transform;
+  double previous = std::numeric_limits<double>::infinity();
+  for (int32_t round = 0; round < kPlacings && budget > 0; ++round) {
+    const int64_t given = std::min(budget, kMatchingSteps * static_cast<int64_t>(problem.inputpositions.size()) + 1024);
+    int64_t steps = given;
+    auto refof = nearestcompletion(problem, placed(problem, placing), anchors, steps);
+    budget -= given - steps;
+    if (!refof) return;
+    const Superposition fit = superposed(problem, *refof);
+    offer(best, std::move(*refof), fit);
+    if (!(fit.rmsd < previous - kTie)) return;
+    previous = fit.rmsd;
+    placing = fit.transform;
+  }
+}
+
+Fit bestfit(const MatchProblem& problem, const std::vector<int32_t>& image) {
+  std::optional<Fit> best;
+  offer(best, image, superposed(problem, image));
+  const std::vector<int32_t> anchors = anchoratoms(problem);
+  const std::vector<std::vector<Anchor>> starts = anchorimages(problem, anchors);
+  int64_t budget = kSearchSteps + 16 * static_cast<int64_t>(image.size()) * static_cast<int64_t>(starts.size() + 1);
+  for (const std::vector<Anchor>& start : starts) {
+    if (budget <= 0) break;
+    refine(problem, start, budget, best);
+  }
+  return std::move(*best);
 }
 
 }  // namespace
 
 std::optional<FragmentMatch> matchfragment(const MatchFragment& input, const MatchFragment& ref) {
-  if (input.atoms.size() != ref.atoms.size() || input.bonds.partner.size() != ref.bonds.partner.size()) return std::nullopt;
-  const auto found = matchcopy(input.bonds, colours(input), ref.bonds, colours(ref));
-  if (!found) return std::nullopt;
-  FragmentMatch match;
-  match.refof.assign(found->begin(), found->end());
-  for (size_t a = 0; a < match.refof.size(); ++a) {
-    if (input.atoms[a].element != ref.atoms[static_cast<size_t>(match.refof[a])].element) return std::nullopt;
-  }
-  const double proper = rmsd(input, ref, match.refof, 1.0);
-  const double mirrored = rmsd(input, ref, match.refof, -1.0);
-  match.inverted = mirrored + 1e-3 < proper;
-  match.rmsd = match.inverted ? mirrored : proper;
-  return match;
+  std::optional<MatchStart> start = matchstart(input, ref);
+  if (!start) return std::nullopt;
+  MatchProblem& problem = start->problem;
+  Fit direct = bestfit(problem, start->image);
+  for (gemmi::Position& p : problem.inputpositions) p = -p;
+  Fit mirrored = bestfit(problem, start->image);
+  const bool inverted = mirrored.superposition.rmsd < direct.superposition.rmsd - kMirrorGain;
+  Fit& chosen = inverted ? mirrored : direct;
+  return FragmentMatch{std::move(chosen.refof), chosen.superposition.rmsd, inverted};
 }

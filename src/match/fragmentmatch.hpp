@@ -1,5 +1,5 @@
-// Which atom of a reference fragment each atom of a fragment is: the same graph of elements and
-// bonds, the matching that fits the geometry best.
+// Which atom of a reference fragment each atom of a fragment is: the matching of their bond
+// graphs that fits the geometry best.
 #pragma once
 
 #include <array>
@@ -10,21 +10,22 @@
 #include "order/canonicalplaces.hpp"
 
 struct MatchAtom {
-  int32_t element = 0;               // atomic number
-  std::array<float, 3> position{};  // Cartesian, Å, unwrapped along the bonds
+  int32_t element = 0;              // atomic number (0 unknown: matches only 0)
+  std::array<float, 3> position{};  // Cartesian, Å, the copies that join the fragment (unwrapped)
 };
 
-// Atoms other than hydrogen, and the bonds between them.
-struct MatchFragment {
+struct MatchFragment {  // non-hydrogen atoms of one fragment
   std::vector<MatchAtom> atoms;
-  SmallGraph bonds;
+  SmallGraph bonds;  // partner lists sorted
 };
 
 struct FragmentMatch {
-  std::vector<int32_t> refof;  // by atom of the input fragment: the reference atom it is
-  double rmsd = 0;             // Å, of the matched atoms after the best superposition
-  bool inverted = false;       // the mirror image fitted
+  std::vector<int32_t> refof;  // by atom of `input`: the atom of `ref` it is matched to
+  double rmsd = 0;             // Å, after the best superposition
+  bool inverted = false;       // the best fit needed an inversion (mirror image)
 };
 
-// Nothing when the two graphs differ.
+// The matching of input's atoms onto ref's (same elements, bonds onto bonds, one to one) whose
+// superposition fits best; nothing when the two graphs differ (or either is not a proper
+// graph: a partner out of range, an atom bonded to itself, a bond listed at one end only).
 std::optional<FragmentMatch> matchfragment(const MatchFragment& input, const MatchFragment& ref);
