@@ -142,6 +142,14 @@ std::string waters(const std::string& title, const std::string& atoms) {
          "L.S. 4\nFVAR 1.0\n" + atoms + "HKLF 4\nEND\n";
 }
 
+// A run that writes its file: status 0, nothing on standard output, this report.
+void expectwritten(const Scratch& scratch, const std::vector<std::string>& arguments, const std::string& report) {
+  const RunResult run = runcommand(scratch, arguments);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(run.errors, report);
+}
+
 class Like : public testing::Test {
  protected:
   void SetUp() override {
@@ -152,10 +160,8 @@ class Like : public testing::Test {
 };
 
 TEST_F(Like, TakesTheReferencesOrderAndNamesAndNamesTheRestAfterThem) {
-  const RunResult run = runcommand(scratch_, {"--like", "ref.res", "--rename-map", "names.txt", "-o", "out.res", "in.res"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.console, "");
-  EXPECT_EQ(run.errors, kReport + "written to out.res\n");
+  expectwritten(scratch_, {"--like", "ref.res", "--rename-map", "names.txt", "-o", "out.res", "in.res"},
+                kReport + "written to out.res\n");
   EXPECT_EQ(scratch_.get("out.res"), kNamedLike);
   EXPECT_EQ(scratch_.get("names.txt"), kTable);
   EXPECT_EQ(scratch_.get("ref.res"), kReference);
@@ -222,14 +228,12 @@ HKLF 4
 END
 )";
   scratch_.put("split.res", split);
-  const RunResult run = runcommand(scratch_, {"--like", "ref.res", "-o", "out.res", "split.res"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors,
-            "split.res: 5 atoms read\n"
-            "  fragment 1: 5 atoms, sorted from CL1\n"
-            "  molecule CL1 (5 non-hydrogen atoms): like the reference's molecule 1 (CL1), r.m.s. deviation 0.000 \u00c5; "
-            "1 atom unmatched: O3\n"
-            "written to out.res\n");
+  expectwritten(scratch_, {"--like", "ref.res", "-o", "out.res", "split.res"},
+                "split.res: 5 atoms read\n"
+                "  fragment 1: 5 atoms, sorted from CL1\n"
+                "  molecule CL1 (5 non-hydrogen atoms): like the reference's molecule 1 (CL1), r.m.s. deviation 0.000 \u00c5; "
+                "1 atom unmatched: O3\n"
+                "written to out.res\n");
   // O3: the reference's highest oxygen is O2.
   EXPECT_EQ(scratch_.get("out.res"), split.substr(0, split.find("C7 ")) + R"(CL1   5   0.100000   0.100000   0.100000 11.00000 0.05000
 C1    1   0.277000   0.100000   0.100000 11.00000 0.05000
@@ -257,6 +261,28 @@ TEST_F(Like, CopiesOfOneMoleculeInOnePlaceArePairedByPlaceWhateverTheirOrder) {
   EXPECT_EQ(scratch_.get("out.res"), waters("in: two waters listed the other way round",
                                              "O1    4   0.200000   0.200000   0.200000 11.00000 0.05000\n"
                                              "O2    4   0.700000   0.700000   0.700000 11.00000 0.05000\n"));
+}
+
+// Dichloromethane fits itself with its chlorine atoms either way round: the atoms in the
+// reference's places take their names, and the report starts the fragment where it is written.
+TEST_F(Like, AMoleculeListedOtherwiseTakesTheNamesOfTheAtomsInItsPlaces) {
+  const std::string head = "CELL 0.71073 10 10 10 90 90 90\nZERR 1 0.001 0.001 0.001 0 0 0\nLATT -1\nSFAC C H CL\nUNIT 1 2 2\nL.S. 4\nFVAR 1.0\n";
+  const std::string named =
+      "C1    1   0.300000   0.300000   0.300000 11.00000 0.05000\n"
+      "CL1   3   0.477000   0.300000   0.300000 11.00000 0.05000\n"
+      "CL2   3   0.241000   0.467000   0.300000 11.00000 0.05000\n";
+  scratch_.put("dcm.res", "TITL ref\n" + head + named + "HKLF 4\nEND\n");
+  scratch_.put("other.res", "TITL in\n" + head +
+                                "CL5   3   0.241000   0.467000   0.300000 11.00000 0.05000\n"
+                                "CL6   3   0.477000   0.300000   0.300000 11.00000 0.05000\n"
+                                "C9    1   0.300000   0.300000   0.300000 11.00000 0.05000\n"
+                                "HKLF 4\nEND\n");
+  expectwritten(scratch_, {"--like", "dcm.res", "-o", "out.res", "other.res"},
+                "other.res: 3 atoms read\n"
+                "  fragment 1: 3 atoms, sorted from C1\n"
+                "  molecule C1 (3 non-hydrogen atoms): like the reference's molecule 1 (C1), r.m.s. deviation 0.000 \u00c5\n"
+                "written to out.res\n");
+  EXPECT_EQ(scratch_.get("out.res"), "TITL in\n" + head + named + "HKLF 4\nEND\n");
 }
 
 struct RefusedCase {

@@ -240,7 +240,8 @@ class Description {
     }
   }
 
-  SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split) {
+  // `fromfirst`: each fragment starts where it is first written (the order is not the walk's).
+  SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split, bool fromfirst) {
     std::vector<int32_t> position(file_.atoms.size(), 0);
     for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
     // Each fragment's atoms in written order: one pass along the written atoms.
@@ -259,7 +260,8 @@ class Description {
       StructureFragment& fragment = fragments[f];
       if (fragment.atoms.empty()) continue;  // every atom the walk places is written
       const WalkedFragment& walked = walk.fragments[f];
-      fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.atoms.front())].fileatom)];
+      fragment.start = fromfirst ? firstheavy(fragment.atoms)
+                                 : index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.atoms.front())].fileatom)];
       fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
                                      [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
       fragment.apart = apartatoms(fragment, position);
@@ -274,6 +276,14 @@ class Description {
 
  private:
   int32_t fileatomof(int32_t index) const { return fileof_[static_cast<size_t>(index)]; }
+
+  // The first atom other than hydrogen of `atoms`, else the first.
+  int32_t firstheavy(const std::vector<int32_t>& atoms) const {
+    for (const int32_t a : atoms) {
+      if (!structure_.atoms[static_cast<size_t>(a)].hydrogen) return a;
+    }
+    return atoms.front();
+  }
 
   // The atoms written outside the stretch that holds the fragment's start atom, by residue.
   std::vector<ApartAtoms> apartatoms(const StructureFragment& fragment, const std::vector<int32_t>& position) const {
@@ -385,7 +395,7 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
     Description description(file, model, renaming.names);
     description.told(notes, rewrites, split, order);
     if (choices.like != nullptr) description.matched(like, *choices.like, written);
-    result.structure = description.take(walk, written, split);
+    result.structure = description.take(walk, written, split, choices.like != nullptr);
   }
   result.atoms = static_cast<int32_t>(model.atoms.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());

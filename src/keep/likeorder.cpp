@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "keep/ordermodel.hpp"
@@ -21,6 +22,12 @@ namespace {
 // Centres of two molecules closer than this stand in one place: two molecules' centres never
 // do, while a molecule measured again, or listed otherwise, stays well within it.
 constexpr float kSamePlace = 1.0f;
+// Atoms of two molecules in one place stand where each other's do when each is this near one
+// atom of its element (Å, about their centres) and no other is within kOtherAtom.
+constexpr float kSameAtom = 0.25f;
+constexpr float kOtherAtom = 0.5f;
+// Larger molecules are left to the matcher: reading places off costs the square of the atoms.
+constexpr size_t kMostInPlace = 2000;
 // Beyond this many pairs of copies of one molecule the places are not compared: the copies
 // are paired in the files' order alone.
 constexpr size_t kMostPlacePairs = size_t{1} << 22;
@@ -89,6 +96,22 @@ class Side {
     }
     const auto count = static_cast<float>(atoms.size());
     return transformpoint(tofractional_, sum[0] / count, sum[1] / count, sum[2] / count);
+  }
+
+  // The Cartesian places of `atoms` about their centre.
+  std::vector<std::array<float, 3>> aboutcentre(const std::vector<int32_t>& atoms) const {
+    std::array<float, 3> sum{};
+    for (const int32_t a : atoms) {
+      for (size_t k = 0; k < 3; ++k) sum[k] += model_.atoms[static_cast<size_t>(a)].position[k];
+    }
+    std::vector<std::array<float, 3>> places;
+    places.reserve(atoms.size());
+    for (const int32_t a : atoms) {
+      const auto& p = model_.atoms[static_cast<size_t>(a)].position;
+      places.push_back({p[0] - sum[0] / static_cast<float>(atoms.size()), p[1] - sum[1] / static_cast<float>(atoms.size()),
+                        p[2] - sum[2] / static_cast<float>(atoms.size())});
+    }
+    return places;
   }
 
   // How far apart two fractional points are in Cartesian Å, a lattice translation aside.
@@ -228,7 +251,15 @@ class Matching {
     std::sort(near.begin(), near.end());
     for (const auto& [d, i, j] : near) {
       if (copies.done[i] != 0 || copies.taken[j] != 0) continue;
-      if (fit(fragments[copies.mine[i]], reffragments[copies.theirs[j]])) copies.done[i] = copies.taken[j] = 1;
+      const HeavyFragment& mine = fragments[copies.mine[i]];
+      const HeavyFragment& theirs = reffragments[copies.theirs[j]];
+      auto match = inplace(mine.atoms, theirs.atoms);
+      if (match) {
+        keep(mine.atoms, theirs.atoms, std::move(*match));
+      } else if (!fit(mine, theirs)) {
+        continue;
+      }
+      copies.done[i] = copies.taken[j] = 1;
     }
   }
 
@@ -243,6 +274,68 @@ class Matching {
         break;
       }
     }
+  }
+
+  // Two molecules in one place whose atoms stand where the other's do, each within
+  // kSameAtom of one atom of its element and no other within kOtherAtom, bonded alike: the
+  // matching is read off the places. So a file listed otherwise keeps its names where the
+  // molecule's symmetry would let several matchings fit alike. Nothing when they do not.
+  std::optional<FragmentMatch> inplace(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms) const {
+    if (atoms.size() != refatoms.size() || atoms.size() > kMostInPlace) return std::nullopt;
+    const std::vector<std::array<float, 3>> mine = input_.aboutcentre(atoms), theirs = ref_.aboutcentre(refatoms);
+    FragmentMatch match;
+    match.refof.assign(atoms.size(), -1);
+    std::vector<uint8_t> taken(refatoms.size(), 0);
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      const int32_t j = onlynear(input_.model().atoms[static_cast<size_t>(atoms[i])].element, mine[i], refatoms, theirs);
+      if (j < 0 || taken[static_cast<size_t>(j)] != 0) return std::nullopt;
+      taken[static_cast<size_t>(j)] = 1;
+      match.refof[i] = j;
+    }
+    if (!bondedalike(atoms, refatoms, match.refof)) return std::nullopt;
+    std::vector<gemmi::Position> moved, fixed;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      const auto& p = mine[i];
+      const auto& q = theirs[static_cast<size_t>(match.refof[i])];
+      moved.emplace_back(p[0], p[1], p[2]);
+      fixed.emplace_back(q[0], q[1], q[2]);
+    }
+    match.rmsd = superpose(moved, fixed).rmsd;
+    return match;
+  }
+
+  // The one reference atom of `element` within kSameAtom of `place`, when no other one stands
+  // within kOtherAtom; -1 else.
+  int32_t onlynear(int32_t element, const std::array<float, 3>& place, const std::vector<int32_t>& refatoms,
+                   const std::vector<std::array<float, 3>>& theirs) const {
+    int32_t found = -1;
+    for (size_t j = 0; j < refatoms.size(); ++j) {
+      if (ref_.model().atoms[static_cast<size_t>(refatoms[j])].element != element) continue;
+      float d = 0.0f;
+      for (size_t k = 0; k < 3; ++k) d += (place[k] - theirs[j][k]) * (place[k] - theirs[j][k]);
+      if (d >= kOtherAtom * kOtherAtom) continue;
+      if (found >= 0 || d >= kSameAtom * kSameAtom) return -1;
+      found = static_cast<int32_t>(j);
+    }
+    return found;
+  }
+
+  bool bondedalike(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms, const std::vector<int32_t>& refof) const {
+    size_t bonds = 0, refbonds = 0;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      for (const int32_t b : input_.model().bonds.partners(atoms[i])) {
+        const auto at = std::find(atoms.begin(), atoms.end(), b);
+        if (at == atoms.end()) continue;
+        ++bonds;
+        const int32_t r = refatoms[static_cast<size_t>(refof[i])];
+        const int32_t rb = refatoms[static_cast<size_t>(refof[static_cast<size_t>(at - atoms.begin())])];
+        if (!ref_.model().bonds.bonded(r, rb)) return false;
+      }
+    }
+    for (const int32_t r : refatoms) {
+      for (const int32_t b : ref_.model().bonds.partners(r)) refbonds += std::find(refatoms.begin(), refatoms.end(), b) != refatoms.end() ? 1 : 0;
+    }
+    return bonds == refbonds;
   }
 
   bool fit(const HeavyFragment& fragment, const HeavyFragment& reffragment) {
