@@ -299,6 +299,8 @@ TEST_F(Like, AReferenceThatCannotBeReadAndOptionsThatDoNotGoWithIt) {
       {{"--like", "bad.res", "-o", "out.res", "in.res"}, 1, "fragsort: bad.res:10: atom C1: number '0.1x0000' cannot be read\n"},
       {{"--like", "missing.res", "-o", "out.res", "in.res"}, 1, "fragsort: missing.res: cannot read: no such file\n"},
       {{"--like", "bad.res", "--check", "in.res"}, 2, "fragsort: bad.res:10: atom C1: number '0.1x0000' cannot be read\n"},
+      {{"--like", "ref.res", "-o", "ref.res", "in.res"}, 1,
+       "fragsort: ref.res: is the reference file too, which --like only reads\n"},
       {{"--like", "ref.res", "--classic", "in.res"}, 2,
        "fragsort: --like and --classic exclude each other\nTry 'fragsort --help' for more information.\n"},
       {{"--like", "ref.res", "--stats", "in.res"}, 2,
@@ -313,6 +315,7 @@ TEST_F(Like, AReferenceThatCannotBeReadAndOptionsThatDoNotGoWithIt) {
     EXPECT_EQ(run.console, "");
     EXPECT_EQ(run.errors, refused.errors);
     EXPECT_FALSE(scratch_.has("out.res"));
+    EXPECT_EQ(scratch_.get("ref.res"), kReference);
   }
 }
 

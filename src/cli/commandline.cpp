@@ -218,6 +218,10 @@ void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   if (options.svg) refuseover(job, *options.svg, "the picture");
   if (options.renamemap) refuseover(job, *options.renamemap, "the table of names");
+  if (options.like && job.output && *job.output != kStandardInput && *options.like != kStandardInput &&
+      sametarget(*job.output, *options.like)) {
+    throw FileFault{*job.output, InputError(0, "is the reference file too, which --like only reads")};
+  }
   const std::string bytes = readinput(job.input);
   const KeepFile file = checkedinput(bytes);
   if (options.stats) {
