@@ -295,10 +295,12 @@ TEST_F(Like, AReferenceThatCannotBeReadAndOptionsThatDoNotGoWithIt) {
   std::string bad = kReference;
   bad.replace(bad.find("0.277000   0.100000"), 19, "0.277000   0.1x0000");
   scratch_.put("bad.res", bad);
+  scratch_.put("empty.res", kReference.substr(0, kReference.find("CL1")) + "HKLF 4\nEND\n");
   const std::vector<RefusedCase> cases{
       {{"--like", "bad.res", "-o", "out.res", "in.res"}, 1, "fragsort: bad.res:10: atom C1: number '0.1x0000' cannot be read\n"},
       {{"--like", "missing.res", "-o", "out.res", "in.res"}, 1, "fragsort: missing.res: cannot read: no such file\n"},
       {{"--like", "bad.res", "--check", "in.res"}, 2, "fragsort: bad.res:10: atom C1: number '0.1x0000' cannot be read\n"},
+      {{"--like", "empty.res", "-o", "out.res", "in.res"}, 1, "fragsort: empty.res: has no atoms to take an order and names from\n"},
       {{"--like", "ref.res", "-o", "ref.res", "in.res"}, 1,
        "fragsort: ref.res: is the reference file too, which --like only reads\n"},
       {{"--like", "ref.res", "--classic", "in.res"}, 2,

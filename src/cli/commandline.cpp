@@ -209,6 +209,10 @@ void readreference(const Options& options, Reference& ref) {
   try {
     ref.bytes = readinput(*options.like);
     ref.file.emplace(checkedinput(ref.bytes));
+    const auto& atoms = ref.file->atoms;
+    if (std::none_of(atoms.begin(), atoms.end(), [](const KeepAtom& atom) { return !atom.qpeak; })) {
+      throw InputError(0, "has no atoms to take an order and names from");
+    }
   } catch (const InputError& error) {
     throw FileFault{shownname(*options.like, false), error};
   }

@@ -1,6 +1,7 @@
 // Two passes: whole molecules first, then, for the molecules left, the molecules without the
 // blocks behind the lowest positive part of each disorder site. Molecules of one key are paired
-// in the order the two files write them, each with the first of the reference's that matches.
+// where they stand in one place first, then in the order the two files write them, each with
+// the first of the reference's that matches.
 #include "keep/likeorder.hpp"
 
 #include <algorithm>
