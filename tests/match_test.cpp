@@ -274,7 +274,7 @@ TEST(FragmentMatch, FollowsTheGeometryWhereTheGraphAllowsSeveralMatchings) {
       {"methyls 321", pivalate(30), {0, 1, 4, 3, 2, 5, 6, 7}, 0.03},
       {"20 tert-butyl groups", tbu20, shuffled(static_cast<int>(tbu20.atoms.size()), 5), 0.03},
       {"10 phenyls", ph10, shuffled(static_cast<int>(ph10.atoms.size()), 7), 0.03},
-      {"600 atoms", tbu100, shuffled(static_cast<int>(tbu100.atoms.size()), 11), 0.03},
+      {"500 atoms, 100 tert-butyl groups", tbu100, shuffled(static_cast<int>(tbu100.atoms.size()), 11), 0.03},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ constexpr int32_t kPlacings = 8;
 constexpr int64_t kSearchSteps = 2'000'000;
 // Steps of one matching under one placing, per atom: enough to find the best where the placing
 // is good; where it is rough, the best found in them guides the next placing.
-constexpr int64_t kMatchingSteps = 32;
+constexpr int64_t kMatchingSteps = 8;
 
 struct Fit {
   std::vector<int32_t> refof;
