@@ -274,7 +274,7 @@ TEST(FragmentMatch, FollowsTheGeometryWhereTheGraphAllowsSeveralMatchings) {
       {"methyls 321", pivalate(30), {0, 1, 4, 3, 2, 5, 6, 7}, 0.03},
       {"20 tert-butyl groups", tbu20, shuffled(static_cast<int>(tbu20.atoms.size()), 5), 0.03},
       {"10 phenyls", ph10, shuffled(static_cast<int>(ph10.atoms.size()), 7), 0.03},
-      {"600 atoms", tbu100, shuffled(static_cast<int>(tbu100.atoms.size()), 11), 0.03},
+      {"500 atoms, 100 tert-butyl groups", tbu100, shuffled(static_cast<int>(tbu100.atoms.size()), 11), 0.03},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -434,8 +434,8 @@ TEST(FragmentMatch, RefusesGraphsThatAreNotProper) {
   EXPECT_TRUE(matchfragment(good, good));
 }
 
-// Few atoms, atoms on a line, atoms in one place: a match with a finite deviation. Two
-// matchings that fit alike go to the one lower by atom index.
+// Few atoms, atoms on a line, parts with no bond between them, atoms in one place: a match
+// with a finite deviation. Two matchings that fit alike go to the one lower by atom index.
 TEST(FragmentMatch, SmallAndLinearFragmentsMatchWithAFiniteDeviation) {
   const auto atline = [](const std::vector<int32_t>& elements, const std::vector<float>& xs, const Bonds& bonds) {
     Molecule m;
@@ -457,6 +457,8 @@ TEST(FragmentMatch, SmallAndLinearFragmentsMatchWithAFiniteDeviation) {
       {"two alike atoms, a tie", atline({7, 7}, {0, 1.1f}, pair), atline({7, 7}, {4, 2.9f}, pair), 0, {0, 1}},
       {"a line, ends alike", atline({8, 6, 8}, {0, 1.16f, 2.32f}, triple), atline({8, 6, 8}, {2.32f, 1.16f, 0}, triple), 0, {0, 1, 2}},
       {"a line, ends differing", atline({16, 6, 7}, {0, 1.6f, 2.8f}, triple), atline({7, 6, 16}, {0, 1.2f, 2.8f}, triple), 0, {2, 1, 0}},
+      {"two ions, no bond", atline({11, 17}, {0, 1.9f}, {}), atline({17, 11}, {0, 1.9f}, {}), 0, {1, 0}},
+      {"two parts alike", atline({7, 7, 7, 7}, {0, 0.73f, 2, 3.1f}, {{0, 1}, {2, 3}}), atline({7, 7, 7, 7}, {2, 3.1f, 0, 0.73f}, {{0, 1}, {2, 3}}), 0, {2, 3, 0, 1}},
       {"atoms in one place", atline({6, 6, 6}, {0, 0, 0}, triple), atline({6, 6, 6}, {1, 1, 1}, triple), 0, {0, 1, 2}},
   };
   for (const auto& c : cases) {

@@ -27,11 +27,12 @@ constexpr double kTie = 1e-6;
 constexpr double kMirrorGain = 1e-3;
 // Placings of one start: each superposes on the previous matching and matches again.
 constexpr int32_t kPlacings = 8;
-// Steps of one side's search beyond a few per atom and start.
+// Steps of one side's search beyond a few per atom, however many starts the graph allows: a
+// large cage, every atom alike, has a start per atom and bond, and its starts fit alike.
 constexpr int64_t kSearchSteps = 2'000'000;
 // Steps of one matching under one placing, per atom: enough to find the best where the placing
 // is good; where it is rough, the best found in them guides the next placing.
-constexpr int64_t kMatchingSteps = 32;
+constexpr int64_t kMatchingSteps = 8;
 
 struct Fit {
   std::vector<int32_t> refof;
@@ -89,7 +90,7 @@ Fit bestfit(const MatchProblem& problem, const std::vector<int32_t>& image) {
   offer(best, image, superposed(problem, image));
   const std::vector<int32_t> anchors = anchoratoms(problem);
   const std::vector<std::vector<Anchor>> starts = anchorimages(problem, anchors);
-  int64_t budget = kSearchSteps + 16 * static_cast<int64_t>(image.size()) * static_cast<int64_t>(starts.size() + 1);
+  int64_t budget = kSearchSteps + 64 * static_cast<int64_t>(image.size());
   for (const std::vector<Anchor>& start : starts) {
     if (budget <= 0) break;
     refine(problem, start, budget, best);

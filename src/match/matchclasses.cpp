@@ -1,6 +1,6 @@
-// nauty's canonical forms of both graphs, coloured by element, decide whether they are alike
-// and give one matching (atoms of one canonical place); the orbits of the ref graph's
-// automorphisms bound where else each atom may go.
+// Canonical forms of both graphs (by nauty's Traces), coloured by element, decide whether they
+// are alike and give one matching (atoms of one canonical place); the orbits of the ref
+// graph's automorphisms bound where else each atom may go.
 #include "match/matchclasses.hpp"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ std::vector<gemmi::Position> positionsof(const MatchFragment& fragment) {
 std::optional<MatchStart> matchstart(const MatchFragment& input, const MatchFragment& ref) {
   if (input.atoms.size() != ref.atoms.size() || !wellformed(input) || !wellformed(ref)) return std::nullopt;
   std::vector<uint64_t> inputcolours = elementcolours(input), refcolours = elementcolours(ref);
-  const CanonicalForm inputform = canonicalform(input.bonds, inputcolours);
-  const CanonicalForm refform = canonicalform(ref.bonds, refcolours);
+  const CanonicalForm inputform = canonicalform(input.bonds, inputcolours, Labeller::traces);
+  const CanonicalForm refform = canonicalform(ref.bonds, refcolours, Labeller::traces);
   std::sort(inputcolours.begin(), inputcolours.end());
   std::sort(refcolours.begin(), refcolours.end());
   if (inputcolours != refcolours || inputform.graph.start != refform.graph.start ||

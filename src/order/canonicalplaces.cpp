@@ -7,6 +7,10 @@
 
 #include <nauty.h>
 #include <nausparse.h>
+// nauty declares its thread-local globals with C's keyword; C++ spells it thread_local.
+#undef TLS_ATTR
+#define TLS_ATTR thread_local
+#include <traces.h>
 
 namespace {
 
@@ -28,7 +32,7 @@ SmallGraph smallgraphof(const sparsegraph& canonical) {
 
 }  // namespace
 
-CanonicalForm canonicalform(const SmallGraph& bondgraph, std::span<const uint64_t> colours) {
+CanonicalForm canonicalform(const SmallGraph& bondgraph, std::span<const uint64_t> colours, Labeller labeller) {
   const size_t count = bondgraph.start.size() - 1;
   CanonicalForm form;
   if (count == 0) return form;
@@ -53,12 +57,20 @@ CanonicalForm canonicalform(const SmallGraph& bondgraph, std::span<const uint64_
     const bool last = i + 1 == count || colours[static_cast<size_t>(lab[i])] != colours[static_cast<size_t>(lab[i + 1])];
     ptn[i] = last ? 0 : 1;
   }
-  DEFAULTOPTIONS_SPARSEGRAPH(options);
-  options.getcanon = TRUE;
-  options.defaultptn = FALSE;
-  statsblk stats;
   SG_DECL(canonical);
-  sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  if (labeller == Labeller::nauty) {
+    DEFAULTOPTIONS_SPARSEGRAPH(options);
+    options.getcanon = TRUE;
+    options.defaultptn = FALSE;
+    statsblk stats;
+    sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  } else {
+    DEFAULTOPTIONS_TRACES(options);
+    options.getcanon = TRUE;
+    options.defaultptn = FALSE;
+    TracesStats stats;
+    Traces(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  }
   form.graph = smallgraphof(canonical);
   SG_FREE(canonical);
   form.places.assign(count, 0);

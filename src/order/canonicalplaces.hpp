@@ -38,4 +38,8 @@ struct CanonicalForm {
   SmallGraph graph;
   std::vector<int32_t> orbit;
 };
-CanonicalForm canonicalform(const SmallGraph& graph, std::span<const uint64_t> colours);
+// Which of nauty's two programs finds it: nauty itself, whose numbering the order has always
+// used, or Traces, far faster where the graph has very many automorphisms (a hundred
+// tert-butyl groups). Forms compare only when one program made both.
+enum class Labeller { nauty, traces };
+CanonicalForm canonicalform(const SmallGraph& graph, std::span<const uint64_t> colours, Labeller labeller = Labeller::nauty);
