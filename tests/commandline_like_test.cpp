@@ -285,6 +285,40 @@ TEST_F(Like, AMoleculeListedOtherwiseTakesTheNamesOfTheAtomsInItsPlaces) {
   EXPECT_EQ(scratch_.get("out.res"), "TITL in\n" + head + named + "HKLF 4\nEND\n");
 }
 
+// Bromochlorofluoromethane and its mirror image elsewhere in the cell: no rotation fits, the
+// inversion does, and the report says so.
+TEST_F(Like, AMirrorImageIsMatchedInvertedAndTheReportSaysSo) {
+  const std::string head = "CELL 0.71073 10 10 10 90 90 90\nZERR 1 0.001 0.001 0.001 0 0 0\nLATT -1\nSFAC C H F CL BR\n"
+                           "UNIT 1 1 1 1 1\nL.S. 4\nFVAR 1.0\n";
+  scratch_.put("r.res", "TITL ref\n" + head +
+                            "C1    1   0.300000   0.300000   0.300000 11.00000 0.05000\n"
+                            "H1    2   0.242300   0.242300   0.357700 11.00000 -1.2\n"
+                            "F1    3   0.377900   0.377900   0.377900 11.00000 0.05000\n"
+                            "CL1   4   0.402200   0.197800   0.197800 11.00000 0.05000\n"
+                            "BR1   5   0.188000   0.412000   0.188000 11.00000 0.05000\n"
+                            "HKLF 4\nEND\n");
+  scratch_.put("s.res", "TITL in\n" + head +
+                            "BR4   5   0.712000   0.412000   0.188000 11.00000 0.05000\n"
+                            "CL3   4   0.497800   0.197800   0.197800 11.00000 0.05000\n"
+                            "F2    3   0.522100   0.377900   0.377900 11.00000 0.05000\n"
+                            "C5    1   0.600000   0.300000   0.300000 11.00000 0.05000\n"
+                            "H5    2   0.657700   0.242300   0.357700 11.00000 -1.2\n"
+                            "HKLF 4\nEND\n");
+  expectwritten(scratch_, {"--like", "r.res", "-o", "out.res", "s.res"},
+                "s.res: 5 atoms read\n"
+                "  fragment 1: 5 atoms (4 non-hydrogen), sorted from C1\n"
+                "  molecule C1 (4 non-hydrogen atoms): like the reference's molecule 1 (C1), r.m.s. deviation 0.000 \u00c5, "
+                "inverted\n"
+                "written to out.res\n");
+  EXPECT_EQ(scratch_.get("out.res"), "TITL in\n" + head +
+                                         "C1    1   0.600000   0.300000   0.300000 11.00000 0.05000\n"
+                                         "H1    2   0.657700   0.242300   0.357700 11.00000 -1.2\n"
+                                         "F1    3   0.522100   0.377900   0.377900 11.00000 0.05000\n"
+                                         "CL1   4   0.497800   0.197800   0.197800 11.00000 0.05000\n"
+                                         "BR1   5   0.712000   0.412000   0.188000 11.00000 0.05000\n"
+                                         "HKLF 4\nEND\n");
+}
+
 struct RefusedCase {
   std::vector<std::string> arguments;
   int status = 0;
