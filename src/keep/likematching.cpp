@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "match/superposition.hpp"
@@ -24,8 +25,8 @@ constexpr float kSamePlace = 1.0f;
 // atom of its element (Å, about their centres) and no other is within kOtherAtom.
 constexpr float kSameAtom = 0.25f;
 constexpr float kOtherAtom = 0.5f;
-// Larger molecules are left to the matcher: reading places off costs the square of the atoms.
-constexpr size_t kMostInPlace = 2000;
+// Places about a centre farther out than this are not looked up (nor their cells counted).
+constexpr float kFarthestPlace = 1.0e5f;
 // Beyond this many pairs of copies of one molecule the places are not compared: the copies
 // are paired in the files' order alone.
 constexpr size_t kMostPlacePairs = size_t{1} << 22;
@@ -74,6 +75,70 @@ CellMatrix inverted(const CellMatrix& m) {
   }
   return inverse;
 }
+
+// Places about a molecule's centre in cubes kOtherAtom wide, to find the atoms near a place
+// without looking at every atom.
+class Places {
+ public:
+  // Nothing when a place is not a finite number within kFarthestPlace.
+  static std::optional<Places> of(const std::vector<std::array<float, 3>>& places) {
+    Places made;
+    made.places_ = &places;
+    for (size_t i = 0; i < places.size(); ++i) {
+      const auto cell = cellof(places[i]);
+      if (!cell) return std::nullopt;
+      made.cells_[keyof(*cell)].push_back(static_cast<int32_t>(i));
+    }
+    return made;
+  }
+
+  // The one place that `wanted` accepts within kSameAtom of `place`, when no other it accepts
+  // lies within kOtherAtom; -1 else.
+  template <class Wanted>
+  int32_t onlynear(const std::array<float, 3>& place, Wanted wanted) const {
+    const auto cell = cellof(place);
+    if (!cell) return -1;
+    int32_t found = -1;
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          const auto at = cells_.find(keyof({(*cell)[0] + dx, (*cell)[1] + dy, (*cell)[2] + dz}));
+          if (at == cells_.end()) continue;
+          for (const int32_t j : at->second) {
+            const auto& other = (*places_)[static_cast<size_t>(j)];
+            float d = 0.0f;
+            for (size_t k = 0; k < 3; ++k) d += (place[k] - other[k]) * (place[k] - other[k]);
+            if (d >= kOtherAtom * kOtherAtom || !wanted(j)) continue;
+            if (found >= 0 || d >= kSameAtom * kSameAtom) return -1;
+            found = j;
+          }
+        }
+      }
+    }
+    return found;
+  }
+
+ private:
+  using Cell = std::array<int64_t, 3>;
+
+  static std::optional<Cell> cellof(const std::array<float, 3>& place) {
+    Cell cell{};
+    for (size_t k = 0; k < 3; ++k) {
+      if (!(std::fabs(place[k]) <= kFarthestPlace)) return std::nullopt;
+      cell[k] = static_cast<int64_t>(std::floor(place[k] / kOtherAtom));
+    }
+    return cell;
+  }
+
+  static uint64_t keyof(const Cell& cell) {
+    constexpr int64_t kOffset = int64_t{1} << 20;  // beyond kFarthestPlace / kOtherAtom cubes
+    return static_cast<uint64_t>(cell[0] + kOffset) << 42 | static_cast<uint64_t>(cell[1] + kOffset) << 21 |
+           static_cast<uint64_t>(cell[2] + kOffset);
+  }
+
+  const std::vector<std::array<float, 3>>* places_ = nullptr;
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+};
 
 // One side of the matching: a model, a scratch numbering of one fragment's atoms, and the
 // atoms already matched.
@@ -137,8 +202,17 @@ class Side {
     return left;
   }
 
-  MatchFragment matchable(const std::vector<int32_t>& atoms) {
+  // Numbers `atoms` 0, 1, ... for numberof, until unnumber.
+  void number(const std::vector<int32_t>& atoms) {
     for (size_t i = 0; i < atoms.size(); ++i) local_[static_cast<size_t>(atoms[i])] = static_cast<int32_t>(i);
+  }
+  void unnumber(const std::vector<int32_t>& atoms) {
+    for (const int32_t a : atoms) local_[static_cast<size_t>(a)] = -1;
+  }
+  int32_t numberof(int32_t a) const { return local_[static_cast<size_t>(a)]; }
+
+  MatchFragment matchable(const std::vector<int32_t>& atoms) {
+    number(atoms);
     MatchFragment fragment;
     fragment.atoms.reserve(atoms.size());
     for (const int32_t a : atoms) {
@@ -150,7 +224,7 @@ class Side {
       std::sort(fragment.bonds.partner.begin() + static_cast<std::ptrdiff_t>(fragment.bonds.start.back()), fragment.bonds.partner.end());
       fragment.bonds.start.push_back(fragment.bonds.partner.size());
     }
-    for (const int32_t a : atoms) local_[static_cast<size_t>(a)] = -1;
+    unnumber(atoms);
     return fragment;
   }
 
@@ -269,14 +343,19 @@ class Matching {
   // kSameAtom of one atom of its element and no other within kOtherAtom, bonded alike: the
   // matching is read off the places. So a file listed otherwise keeps its names where the
   // molecule's symmetry would let several matchings fit alike. Nothing when they do not.
-  std::optional<FragmentMatch> inplace(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms) const {
-    if (atoms.size() != refatoms.size() || atoms.size() > kMostInPlace) return std::nullopt;
+  std::optional<FragmentMatch> inplace(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms) {
+    if (atoms.size() != refatoms.size()) return std::nullopt;
     const std::vector<std::array<float, 3>> mine = input_.aboutcentre(atoms), theirs = ref_.aboutcentre(refatoms);
+    const auto places = Places::of(theirs);
+    if (!places) return std::nullopt;
     FragmentMatch match;
     match.refof.assign(atoms.size(), -1);
     std::vector<uint8_t> taken(refatoms.size(), 0);
     for (size_t i = 0; i < atoms.size(); ++i) {
-      const int32_t j = onlynear(input_.model().atoms[static_cast<size_t>(atoms[i])].element, mine[i], refatoms, theirs);
+      const int32_t element = input_.model().atoms[static_cast<size_t>(atoms[i])].element;
+      const int32_t j = places->onlynear(mine[i], [&](int32_t r) {
+        return ref_.model().atoms[static_cast<size_t>(refatoms[static_cast<size_t>(r)])].element == element;
+      });
       if (j < 0 || taken[static_cast<size_t>(j)] != 0) return std::nullopt;
       taken[static_cast<size_t>(j)] = 1;
       match.refof[i] = j;
@@ -293,38 +372,27 @@ class Matching {
     return match;
   }
 
-  // The one reference atom of `element` within kSameAtom of `place`, when no other one stands
-  // within kOtherAtom; -1 else.
-  int32_t onlynear(int32_t element, const std::array<float, 3>& place, const std::vector<int32_t>& refatoms,
-                   const std::vector<std::array<float, 3>>& theirs) const {
-    int32_t found = -1;
-    for (size_t j = 0; j < refatoms.size(); ++j) {
-      if (ref_.model().atoms[static_cast<size_t>(refatoms[j])].element != element) continue;
-      float d = 0.0f;
-      for (size_t k = 0; k < 3; ++k) d += (place[k] - theirs[j][k]) * (place[k] - theirs[j][k]);
-      if (d >= kOtherAtom * kOtherAtom) continue;
-      if (found >= 0 || d >= kSameAtom * kSameAtom) return -1;
-      found = static_cast<int32_t>(j);
-    }
-    return found;
-  }
-
-  bool bondedalike(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms, const std::vector<int32_t>& refof) const {
+  // Every bond among `atoms` is one among the reference atoms they match, and there are as many.
+  bool bondedalike(const std::vector<int32_t>& atoms, const std::vector<int32_t>& refatoms, const std::vector<int32_t>& refof) {
+    input_.number(atoms);
+    ref_.number(refatoms);
     size_t bonds = 0, refbonds = 0;
-    for (size_t i = 0; i < atoms.size(); ++i) {
+    bool alike = true;
+    for (size_t i = 0; i < atoms.size() && alike; ++i) {
       for (const int32_t b : input_.model().bonds.partners(atoms[i])) {
-        const auto at = std::find(atoms.begin(), atoms.end(), b);
-        if (at == atoms.end()) continue;
+        const int32_t j = input_.numberof(b);
+        if (j < 0) continue;
         ++bonds;
-        const int32_t r = refatoms[static_cast<size_t>(refof[i])];
-        const int32_t rb = refatoms[static_cast<size_t>(refof[static_cast<size_t>(at - atoms.begin())])];
-        if (!ref_.model().bonds.bonded(r, rb)) return false;
+        alike = alike && ref_.model().bonds.bonded(refatoms[static_cast<size_t>(refof[i])],
+                                                   refatoms[static_cast<size_t>(refof[static_cast<size_t>(j)])]);
       }
     }
     for (const int32_t r : refatoms) {
-      for (const int32_t b : ref_.model().bonds.partners(r)) refbonds += std::find(refatoms.begin(), refatoms.end(), b) != refatoms.end() ? 1 : 0;
+      for (const int32_t b : ref_.model().bonds.partners(r)) refbonds += ref_.numberof(b) >= 0 ? 1 : 0;
     }
-    return bonds == refbonds;
+    input_.unnumber(atoms);
+    ref_.unnumber(refatoms);
+    return alike && bonds == refbonds;
   }
 
   bool fit(const HeavyFragment& fragment, const HeavyFragment& reffragment) {
