@@ -291,6 +291,10 @@ int main(int argc, char** argv) {
     bool met = true;
     return benchrename(met) && met ? 0 : 1;
   }
+  if (onlyshape == "like") {
+    bool met = true;
+    return benchlike(met) && met ? 0 : 1;
+  }
   if (onlyshape == "symmetry") return benchsymmetry() ? 0 : 1;
   if (onlyshape == "inputchecks") return benchinputchecks() ? 0 : 1;
   std::vector<std::vector<Measured>> all;

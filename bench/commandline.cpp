@@ -33,6 +33,7 @@ constexpr double kMostPictureOverKeep = 1.2;
 constexpr double kMostMemoryOverClassic = 2.0;
 constexpr double kMostOverFloor = 8.0;
 constexpr double kMostRenameOverKeep = 1.10;
+constexpr double kMostLikeOverKeep = 2.0;
 
 struct Timing {
   double keep = 0;
@@ -152,31 +153,39 @@ void check(bool ok, const char* what, double value, double limit, bool& met) {
   met = met && ok;
 }
 
-}  // namespace
-
-// --rename and keep mode alone in turn on molecules that are residues of one class (so that
-// every name fits): the best times, and the median of the paired ratios.
-bool benchrename(bool& met) {
+// An option's runs and keep mode's alone in turn on molecules that are residues of one class
+// (so that every name fits): the best times, and the median of the paired ratios.
+bool besidekeep(const std::string& option, const std::vector<std::string>& arguments, double most, bool& met) {
   const Scratch folder;
   folder.put("in.res", residuefile("residues " + std::to_string(kSmall), molecules(kSmall), 20));
   const std::vector<std::string> keep{"-q", "-o", "keep.res", "in.res"};
-  const std::vector<std::string> rename{"-q", "--rename", "-o", "named.res", "in.res"};
   bool ok = true;
   std::vector<double> ratios;
-  double bestkeep = 1e300, bestrename = 1e300;
+  double bestkeep = 1e300, bestother = 1e300;
   for (int32_t i = 0; i < kPairs; ++i) {
     const double kept = onerun(folder, keep, ok);
-    const double named = onerun(folder, rename, ok);
+    const double other = onerun(folder, arguments, ok);
     bestkeep = std::min(bestkeep, kept);
-    bestrename = std::min(bestrename, named);
-    ratios.push_back(named / kept);
+    bestother = std::min(bestother, other);
+    ratios.push_back(other / kept);
   }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%-11s %7d %9.1f %9s %9.1f (--rename, ms)\n", "residues", kSmall, bestkeep * 1e3, "", bestrename * 1e3);
+  std::printf("%-11s %7d %9.1f %9s %9.1f (%s, ms)\n", "residues", kSmall, bestkeep * 1e3, "", bestother * 1e3, option.c_str());
   std::printf("  residues\n");
-  check(ratios[ratios.size() / 2] <= kMostRenameOverKeep, "10000 atoms in residues of one class: --rename/keep, paired runs",
-        ratios[ratios.size() / 2], kMostRenameOverKeep, met);
+  const std::string what = "10000 atoms in residues of one class: " + option + "/keep, paired runs";
+  check(ratios[ratios.size() / 2] <= most, what.c_str(), ratios[ratios.size() / 2], most, met);
   return ok;
+}
+
+}  // namespace
+
+bool benchrename(bool& met) {
+  return besidekeep("--rename", {"-q", "--rename", "-o", "named.res", "in.res"}, kMostRenameOverKeep, met);
+}
+
+// The file against itself: every molecule matched, named and ordered as it stands.
+bool benchlike(bool& met) {
+  return besidekeep("--like", {"-q", "--like", "in.res", "-o", "like.res", "in.res"}, kMostLikeOverKeep, met);
 }
 
 bool benchcommandline() {
@@ -238,6 +247,7 @@ bool benchcommandline() {
     }
   }
   ok = benchrename(met) && ok;
+  ok = benchlike(met) && ok;
   std::printf("floor: the keep reader and writer alone in this process, the atoms unsorted, best of %d\n", kRepeats);
   std::printf("keep/class: best times divided; the target's ratio is the median of %d runs of each in turn\n", kPairs);
   std::printf("%s\n", met ? "All command-line targets met." : "Some command-line target missed.");

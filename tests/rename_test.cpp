@@ -108,9 +108,9 @@ struct Misuse {
 TEST(RenameUsage, OptionsThatDoNotGoTogetherAreUsageErrors) {
   const Misuse misuses[] = {
       {{"--rename", "--classic", "in.res"}, "--rename and --classic exclude each other"},
-      {{"--rename-map", "map.txt", "in.res"}, "--rename-map needs --rename"},
+      {{"--rename-map", "map.txt", "in.res"}, "--rename-map needs --rename or --like"},
       {{"--rename", "--rename-map", "map.txt", "--check", "in.res"}, "--check writes no file: not with --rename-map"},
-      {{"--rename", "--stats", "in.res"}, "--stats writes no file: it goes with none of --in-place, --output, --classic, --rename"},
+      {{"--rename", "--stats", "in.res"}, "--stats writes no file: it goes with none of --in-place, --output, --classic, --rename, --like"},
   };
   const Scratch scratch;
   scratch.put("in.res", readfile(kFixtures / "named.res"));

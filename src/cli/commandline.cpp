@@ -68,19 +68,19 @@ class SilentConsole {
 
 // A structure not yet solved (no atoms) comes back as it was. A quiet run with no picture
 // shows nothing of the structure: it is not described.
-SortedFile keepchecked(const KeepFile& file, const Options& options) {
+SortedFile keepchecked(const KeepFile& file, const Options& options, const KeepFile* like) {
   const bool shown = options.json || !options.quiet || options.svg.has_value();
   const bool tellnames = options.list || options.json || options.renamemap.has_value();
-  KeepResult kept = keepsort(
-      file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown, options.rename, tellnames});
+  KeepResult kept = keepsort(file, KeepChoices{options.starts, options.inputfragmentorder, !options.nosymmetry, shown,
+                                               options.renames(), tellnames, like});
   SortedFile sorted{std::move(kept.text), {}, kept.atoms, kept.qpeaks, std::move(kept.warnings), true, {}, {}};
   sorted.structure = std::move(kept.structure);
   sorted.renamed = std::move(kept.renamed);
   return sorted;
 }
 
-SortedFile sortinformat(const KeepFile& file, const Options& options) {
-  if (!options.classic) return keepchecked(file, options);
+SortedFile sortinformat(const KeepFile& file, const Options& options, const KeepFile* like) {
+  if (!options.classic) return keepchecked(file, options, like);
   const SilentConsole silent;
   SortedFile sorted = classicsort(file, startmode(options.starts), startquestions(options.starts));
   for (Warning& warning : startwarnings(options.starts, sorted.summary)) sorted.warnings.push_back(std::move(warning));
@@ -88,8 +88,8 @@ SortedFile sortinformat(const KeepFile& file, const Options& options) {
 }
 
 // What the file itself gives cause to warn of comes before what the sort found.
-SortedFile sortchecked(const KeepFile& file, const Options& options) {
-  SortedFile sorted = sortinformat(file, options);
+SortedFile sortchecked(const KeepFile& file, const Options& options, const KeepFile* like) {
+  SortedFile sorted = sortinformat(file, options, like);
   std::vector<Warning> warnings = inputwarnings(file);
   sorted.warnings.insert(sorted.warnings.begin(), std::make_move_iterator(warnings.begin()),
                          std::make_move_iterator(warnings.end()));
@@ -182,8 +182,9 @@ void printstats(const std::string& input, std::string_view bytes) {
 // Sorting would change no byte, or the run fails with the report saying so.
 void checkorder(const std::string& input, std::string_view bytes, const SortedFile& sorted, const Options& options) {
   const bool insorted = sorted.text == bytes;
-  const bool named = options.rename;
-  const std::string verdict = named ? (insorted ? "sorted and named already" : "not sorted and named: --rename would change it")
+  const bool named = options.renames();
+  const std::string how = options.like ? "--like" : "--rename";
+  const std::string verdict = named ? (insorted ? "sorted and named already" : "not sorted and named: " + how + " would change it")
                                     : (insorted ? "in sorted order already" : "not in sorted order: sorting would change it");
   if (options.json) {
     const std::string outcome = named ? (insorted ? "sorted and named" : "not sorted and named")
@@ -197,17 +198,43 @@ void checkorder(const std::string& input, std::string_view bytes, const SortedFi
   if (!insorted) throw NotSorted{};
 }
 
+// The reference file of --like, read and checked as an input is; its faults name it.
+struct Reference {
+  std::string bytes;
+  std::optional<KeepFile> file;
+};
+
+void readreference(const Options& options, Reference& ref) {
+  if (!options.like) return;
+  try {
+    ref.bytes = readinput(*options.like);
+    ref.file.emplace(checkedinput(ref.bytes));
+    const auto& atoms = ref.file->atoms;
+    if (std::none_of(atoms.begin(), atoms.end(), [](const KeepAtom& atom) { return !atom.qpeak; })) {
+      throw InputError(0, "has no atoms to take an order and names from");
+    }
+  } catch (const InputError& error) {
+    throw FileFault{shownname(*options.like, false), error};
+  }
+}
+
 void runjob(const Job& job, const Options& options) {
   refusesameasinput(job);
   if (options.svg) refuseover(job, *options.svg, "the picture");
   if (options.renamemap) refuseover(job, *options.renamemap, "the table of names");
+  if (options.like && job.output && *job.output != kStandardInput && *options.like != kStandardInput &&
+      sametarget(*job.output, *options.like)) {
+    throw FileFault{*job.output, InputError(0, "is the reference file too, which --like only reads")};
+  }
   const std::string bytes = readinput(job.input);
   const KeepFile file = checkedinput(bytes);
   if (options.stats) {
     printstats(shownname(job.input, false), bytes);
     return;
   }
-  const SortedFile sorted = sortchecked(file, options);
+  Reference ref;
+  readreference(options, ref);
+  const SortedFile sorted = sortchecked(file, options, ref.file ? &*ref.file : nullptr);
   const std::string input = shownname(job.input, false);
   if (options.strict && !sorted.warnings.empty()) refusewarned(input, sorted.warnings);
   if (options.check) {

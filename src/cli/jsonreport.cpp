@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -71,6 +72,25 @@ Json moved(const SortedStructure& structure) {
   return list;
 }
 
+// --like: each molecule's atoms (other than hydrogen) and the reference molecule it matched.
+Json matched(const SortedStructure& structure) {
+  Json list = Json::array();
+  for (const MatchedMolecule& molecule : structure.matched) {
+    Json item;
+    item["atoms"] = labels(structure, molecule.atoms);
+    if (molecule.reference > 0) {
+      item["reference"] = Json{{"molecule", molecule.reference}, {"start", molecule.refstart}};
+      item["rmsd"] = std::round(static_cast<double>(molecule.rmsd) * 1000.0) / 1000.0;
+      item["inverted"] = molecule.inverted;
+    } else {
+      item["reference"] = nullptr;
+    }
+    item["unmatched"] = labels(structure, molecule.unmatched);
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
 Json renamed(const std::vector<RenamedAtom>& atoms) {
   Json list = Json::array();
   for (const RenamedAtom& atom : atoms) {
@@ -95,6 +115,7 @@ std::string jsonreport(const std::string& input, const std::string& outcome, con
   report["held"] = held(sorted.structure);
   report["rewritten"] = rewritten(sorted.structure);
   report["moved"] = moved(sorted.structure);
+  if (!sorted.structure.matched.empty()) report["matched"] = matched(sorted.structure);
   if (!sorted.renamed.empty()) report["renamed"] = renamed(sorted.renamed);
   report["warnings"] = warnings(sorted.warnings);
   return report.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";

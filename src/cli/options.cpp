@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kDescription =
@@ -21,10 +23,11 @@ constexpr const char* kFooter =
     "  fragsort -i *.res\n"
     "  fragsort -o sorted.res --svg sorted.svg structure.res\n"
     "  fragsort --rename --rename-map names.txt -o named.res structure.res\n"
+    "  fragsort --like published.res -o new.res new-solution.res\n"
     "\n"
     "Exit status: 0 on success, 1 when a file is refused or cannot be read, written or sorted,\n"
     "2 on a usage error; with --check 0 sorted, 1 not sorted, 2 when it cannot tell (with\n"
-    "--rename: sorted and named as --rename writes them).";
+    "--rename or --like: sorted and named as they write them).";
 
 // An empty name would match no atom and only give a warning; it is a slip of the command.
 std::string nameless(const std::string& name) {
@@ -68,8 +71,12 @@ void describe(CLI::App& app, Options& options) {
                "their parents, disorder letters, residues of a class alike), every instruction "
                "naming the same atoms");
   app.add_option("--rename-map", options.renamemap,
-                 "With --rename: write the old name, residue and new name of every atom to FILE")
+                 "With --rename or --like: write the old name, residue and new name of every atom to FILE")
       ->option_text("FILE");
+  app.add_option("--like", options.like,
+                 "Give the atoms the order and names of REF, a file of the same compound: each molecule "
+                 "matched to one of REF's by its bonds and geometry, the rest named after REF's names")
+      ->option_text("REF");
   app.add_option("--svg", options.svg,
                  "Also draw the sorted structure as an SVG picture into FILE (-: standard output)")
       ->option_text("FILE");
@@ -90,8 +97,9 @@ std::optional<std::string> pictureconflict(const Options& options) {
 // Names follow the default format's order, and the table of names belongs to one file.
 std::optional<std::string> renameconflict(const Options& options) {
   if (options.rename && options.classic) return "--rename and --classic exclude each other";
+  if (options.like && options.classic) return "--like and --classic exclude each other";
   if (!options.renamemap) return std::nullopt;
-  if (!options.rename) return "--rename-map needs --rename";
+  if (!options.renames()) return "--rename-map needs --rename or --like";
   if (options.check) return "--check writes no file: not with --rename-map";
   if (options.inputs.size() > 1) return "--rename-map takes one INPUT";
   return std::nullopt;
@@ -101,12 +109,16 @@ std::optional<std::string> renameconflict(const Options& options) {
 std::optional<std::string> conflict(const Options& options) {
   if (const auto problem = renameconflict(options)) return problem;
   if (options.inplace && options.output) return "--in-place and --output exclude each other";
-  if (options.stats && (options.inplace || options.output || options.classic || options.rename)) {
-    return "--stats writes no file: it goes with none of --in-place, --output, --classic, --rename";
+  if (options.stats && (options.inplace || options.output || options.classic || options.renames())) {
+    return "--stats writes no file: it goes with none of --in-place, --output, --classic, --rename, --like";
   }
   if (options.json && (options.classic || options.stats)) return "--json describes the sorted file: not with --classic or --stats";
   if (options.check && (options.inplace || options.output || options.stats || options.svg)) {
     return "--check writes no file: it goes with none of --in-place, --output, --stats, --svg";
+  }
+  if (options.like && *options.like == "-" &&
+      std::find(options.inputs.begin(), options.inputs.end(), std::string("-")) != options.inputs.end()) {
+    return "--like - and INPUT - cannot both read standard input";
   }
   if (options.inplace) {
     for (const std::string& input : options.inputs) {

@@ -24,6 +24,9 @@ struct Options {
   std::optional<std::string> svg;  // a picture of the sorted structure; "-": standard output
   bool rename = false;             // every atom named after the written order
   std::optional<std::string> renamemap;  // the old and new names as a table
+  std::optional<std::string> like;       // a reference file whose order and names the atoms take
+
+  bool renames() const { return rename || like.has_value(); }
 };
 
 // The options, or the exit status when the run ends with parsing: 0 after --help or

@@ -2,6 +2,7 @@
 #include "cli/report.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -124,6 +125,33 @@ std::string movedlines(const SortedStructure& structure) {
   return text;
 }
 
+std::string threedecimals(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+  return text;
+}
+
+// --like: each molecule, named by its first atom, and what it matched.
+std::string matchedlines(const SortedStructure& structure) {
+  std::string text;
+  for (const MatchedMolecule& molecule : structure.matched) {
+    text += "  molecule " + structure.atoms[static_cast<size_t>(molecule.atoms.front())].label + " (" +
+            plural(static_cast<int32_t>(molecule.atoms.size()), "non-hydrogen atom") + "): ";
+    if (molecule.reference == 0) {
+      text += "unmatched, numbered after the reference's names\n";
+      continue;
+    }
+    text += "like the reference's molecule " + std::to_string(molecule.reference) + " (" + molecule.refstart +
+            "), r.m.s. deviation " + threedecimals(molecule.rmsd) + " \u00c5" + (molecule.inverted ? ", inverted" : "");
+    if (!molecule.unmatched.empty()) {
+      text += "; " + plural(static_cast<int32_t>(molecule.unmatched.size()), "atom") + " unmatched:";
+      for (const int32_t a : molecule.unmatched) text += " " + structure.atoms[static_cast<size_t>(a)].label;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 std::string keptfragments(const SortedStructure& structure, bool list) {
   std::string text;
   for (size_t f = 0; f < structure.fragments.size(); ++f) {
@@ -133,6 +161,7 @@ std::string keptfragments(const SortedStructure& structure, bool list) {
             apartnote(fragment) + "\n";
     if (list) text += labels(structure, fragment.atoms);
   }
+  text += matchedlines(structure);
   text += heldunits(structure);
   for (const RewrittenRecord& record : structure.rewritten) text += rewrittenline(record);
   return text + movedlines(structure);

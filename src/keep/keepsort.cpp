@@ -9,6 +9,7 @@
 #include "keep/fields.hpp"
 #include "keep/keepreader.hpp"
 #include "keep/keepwriter.hpp"
+#include "keep/likeorder.hpp"
 #include "keep/ordermodel.hpp"
 #include "keep/rangerewrite.hpp"
 #include "keep/startfates.hpp"
@@ -208,7 +209,39 @@ class Description {
     }
   }
 
-  SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split) {
+  // Each molecule and the reference molecule it matched, in written order.
+  void matched(const LikeOrder& like, const KeepFile& ref, const std::vector<int32_t>& written) {
+    std::vector<int32_t> position(file_.atoms.size(), 0);
+    for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
+    const auto bywritten = [&](int32_t x, int32_t y) { return position[static_cast<size_t>(x)] < position[static_cast<size_t>(y)]; };
+    std::vector<std::vector<int32_t>> atoms;  // of each molecule, in written order
+    for (const LikeFragment& fragment : like.fragments) {
+      atoms.push_back(fragment.atoms);
+      std::sort(atoms.back().begin(), atoms.back().end(), bywritten);
+    }
+    std::vector<size_t> order(like.fragments.size());
+    for (size_t f = 0; f < order.size(); ++f) order[f] = f;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return bywritten(atoms[x].front(), atoms[y].front()); });
+    for (const size_t f : order) {
+      const LikeFragment& fragment = like.fragments[f];
+      MatchedMolecule molecule;
+      for (const int32_t a : atoms[f]) molecule.atoms.push_back(index_[static_cast<size_t>(a)]);
+      for (const int32_t a : fragment.unmatched) molecule.unmatched.push_back(index_[static_cast<size_t>(a)]);
+      std::sort(molecule.unmatched.begin(), molecule.unmatched.end(),
+                [&](int32_t x, int32_t y) { return bywritten(fileatomof(x), fileatomof(y)); });
+      if (fragment.ref >= 0) {
+        const KeepAtom& start = ref.atoms[static_cast<size_t>(fragment.refatom)];
+        molecule.reference = fragment.ref + 1;
+        molecule.refstart = start.residue == 0 ? start.name : start.name + "_" + std::to_string(start.residue);
+        molecule.rmsd = fragment.rmsd;
+        molecule.inverted = fragment.inverted;
+      }
+      structure_.matched.push_back(std::move(molecule));
+    }
+  }
+
+  // `fromfirst`: each fragment starts where it is first written (the order is not the walk's).
+  SortedStructure take(const Walk& walk, const std::vector<int32_t>& written, const UnitSplit& split, bool fromfirst) {
     std::vector<int32_t> position(file_.atoms.size(), 0);
     for (size_t p = 0; p < written.size(); ++p) position[static_cast<size_t>(written[p])] = static_cast<int32_t>(p);
     // Each fragment's atoms in written order: one pass along the written atoms.
@@ -227,7 +260,8 @@ class Description {
       StructureFragment& fragment = fragments[f];
       if (fragment.atoms.empty()) continue;  // every atom the walk places is written
       const WalkedFragment& walked = walk.fragments[f];
-      fragment.start = index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.atoms.front())].fileatom)];
+      fragment.start = fromfirst ? firstheavy(fragment.atoms)
+                                 : index_[static_cast<size_t>(model_.atoms[static_cast<size_t>(walked.atoms.front())].fileatom)];
       fragment.polymer = std::any_of(walked.atoms.begin(), walked.atoms.end(),
                                      [&](int32_t a) { return model_.atoms[static_cast<size_t>(a)].polymer; });
       fragment.apart = apartatoms(fragment, position);
@@ -242,6 +276,14 @@ class Description {
 
  private:
   int32_t fileatomof(int32_t index) const { return fileof_[static_cast<size_t>(index)]; }
+
+  // The first atom other than hydrogen of `atoms`, else the first.
+  int32_t firstheavy(const std::vector<int32_t>& atoms) const {
+    for (const int32_t a : atoms) {
+      if (!structure_.atoms[static_cast<size_t>(a)].hydrogen) return a;
+    }
+    return atoms.front();
+  }
 
   // The atoms written outside the stretch that holds the fragment's start atom, by residue.
   std::vector<ApartAtoms> apartatoms(const StructureFragment& fragment, const std::vector<int32_t>& position) const {
@@ -329,14 +371,22 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   const Walk walk = walkstructure(model, sites,
                                   WalkChoices{inmodel(model, starts.fileatoms()), choices.inputorder, heldgroups(file, split, model),
                                               pairedinmodel(model, names.counterparts)});
-  const Placed place = placed(file, model, walk);
+  Placed place = placed(file, model, walk);
+  LikeOrder like;
+  if (choices.like != nullptr) {
+    like = likeorder(file, model, sites, walk, *choices.like, choices.symmetry);
+    place.rank = like.rank;
+  }
   const std::vector<int32_t> order = orderunits(file, split, place.rank, place.parent);
   const std::vector<int32_t> written = writtenatoms(file, split, order);
   KeepResult result;
   std::vector<RewriteNote> notes;
   Rewrites rewrites = rewriteranges(file, ranges, written, &notes);
   Renaming renaming;
-  if (choices.rename) {
+  if (choices.like != nullptr) {
+    renaming = renamelike(file, model, sites, written, place.parent, *choices.like, like.refatom, choices.tellnames);
+    rewrites = renamerecords(file, ranges, written, renaming.names);
+  } else if (choices.rename) {
     renaming = renameatoms(file, model, sites, written, place.parent, choices.tellnames);
     rewrites = renamerecords(file, ranges, written, renaming.names);
   }
@@ -344,7 +394,8 @@ KeepResult keepsort(const KeepFile& file, const KeepChoices& choices) {
   if (choices.describe) {
     Description description(file, model, renaming.names);
     description.told(notes, rewrites, split, order);
-    result.structure = description.take(walk, written, split);
+    if (choices.like != nullptr) description.matched(like, *choices.like, written);
+    result.structure = description.take(walk, written, split, choices.like != nullptr);
   }
   result.atoms = static_cast<int32_t>(model.atoms.size());
   result.qpeaks = static_cast<int32_t>(file.atoms.size() - model.atoms.size());

@@ -18,6 +18,8 @@ struct KeepChoices {
   bool describe = true;             // the structure described, for a report or a picture
   bool rename = false;              // every atom named after the written order
   bool tellnames = true;            // when renaming: the old and new names listed in the result
+  // A reference file of the same compound: the atoms take its order and names (renaming).
+  const KeepFile* like = nullptr;
 };
 
 struct KeepResult {

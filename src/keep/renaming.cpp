@@ -3,11 +3,13 @@
 #include "keep/renaming.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 #include "keep/fields.hpp"
 #include "keep/keepkeywords.hpp"
 #include "model/inputerror.hpp"
+#include "names/likenaming.hpp"
 #include "names/naming.hpp"
 #include "names/spelling.hpp"
 
@@ -96,15 +98,12 @@ bool readsasinstruction(const std::string& name) {
   return iskeyword(key);
 }
 
-}  // namespace
-
-Renaming renameatoms(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
-                     std::span<const int32_t> written, std::span<const int32_t> parent, bool tabled) {
-  const std::vector<std::string> spelt = spellings(file, written);
-  const std::vector<NamingAtom> atoms = namingatoms(file, model, sites, written, parent, spelt);
+// The names made, checked and laid out by file atom; a refusal of the rules names the atom's line.
+template <class Rules>
+Renaming renamed(const KeepFile& file, std::span<const int32_t> written, bool tabled, Rules rules) {
   Naming naming;
   try {
-    naming = nameatoms(atoms);
+    naming = rules();
   } catch (const NamingRefused& refused) {
     const KeepAtom& atom = file.atoms[static_cast<size_t>(written[static_cast<size_t>(refused.atom)])];
     throw InputError(atom.line + 1, "cannot rename: " + refused.what);
@@ -125,4 +124,39 @@ Renaming renameatoms(const KeepFile& file, const OrderModel& model, const Disord
   }
   renaming.notes = std::move(naming.notes);
   return renaming;
+}
+
+// The highest number the reference's names of each element (upper-cased) carry.
+std::map<std::string, int32_t, std::less<>> highestnumbers(const KeepFile& ref) {
+  std::map<std::string, int32_t, std::less<>> highest;
+  for (const KeepAtom& atom : ref.atoms) {
+    if (atom.qpeak || atom.hydrogen) continue;
+    int32_t& most = highest[uppercased(symbolof(ref, atom))];
+    most = std::max(most, namenumber(atom.name));
+  }
+  return highest;
+}
+
+}  // namespace
+
+Renaming renameatoms(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
+                     std::span<const int32_t> written, std::span<const int32_t> parent, bool tabled) {
+  const std::vector<std::string> spelt = spellings(file, written);
+  const std::vector<NamingAtom> atoms = namingatoms(file, model, sites, written, parent, spelt);
+  return renamed(file, written, tabled, [&] { return nameatoms(atoms); });
+}
+
+Renaming renamelike(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
+                    std::span<const int32_t> written, std::span<const int32_t> parent, const KeepFile& ref,
+                    std::span<const int32_t> refatom, bool tabled) {
+  const std::vector<std::string> spelt = spellings(file, written);
+  const std::vector<NamingAtom> atoms = namingatoms(file, model, sites, written, parent, spelt);
+  std::vector<std::string_view> given;
+  given.reserve(written.size());
+  for (const int32_t a : written) {
+    const int32_t r = refatom[static_cast<size_t>(a)];
+    given.push_back(r < 0 ? std::string_view() : std::string_view(ref.atoms[static_cast<size_t>(r)].name));
+  }
+  const LikeNames like{given, highestnumbers(ref)};
+  return renamed(file, written, tabled, [&] { return namelike(atoms, like); });
 }

@@ -27,3 +27,10 @@ struct Renaming {
 // line, for a name that cannot be made.
 Renaming renameatoms(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
                      std::span<const int32_t> written, std::span<const int32_t> parent, bool tabled = true);
+// The same with the names of a reference file: `refatom`, by file atom, the reference atom an
+// atom matched (-1 for none), whose name it takes; the others numbered on after the
+// reference's names. InputError also for two atoms of one residue that would carry
+// one name.
+Renaming renamelike(const KeepFile& file, const OrderModel& model, const DisorderSites& sites,
+                    std::span<const int32_t> written, std::span<const int32_t> parent, const KeepFile& ref,
+                    std::span<const int32_t> refatom, bool tabled = true);

@@ -63,6 +63,17 @@ struct MovedLine {
   int32_t with = -1;  // the first atom of its unit
 };
 
+// A molecule (its atoms other than hydrogen) and the molecule of a reference file whose order
+// and names it took.
+struct MatchedMolecule {
+  std::vector<int32_t> atoms;      // in written order
+  int32_t reference = 0;           // the reference's molecule, from 1 in the order of its first atoms; 0 for none
+  std::string refstart;            // that molecule's first atom as the reference writes it ("C1", "O1_3")
+  float rmsd = 0.0f;               // Å, of the matched atoms after the best superposition
+  bool inverted = false;           // its mirror image fitted
+  std::vector<int32_t> unmatched;  // of `atoms`, those the reference has no atom for
+};
+
 struct SortedStructure {
   std::vector<StructureAtom> atoms;           // the atoms sorted (not Q-peaks), in input order
   std::vector<StructureBond> bonds;
@@ -70,4 +81,5 @@ struct SortedStructure {
   std::vector<HeldUnit> held;
   std::vector<RewrittenRecord> rewritten;  // by line
   std::vector<MovedLine> moved;            // by line
+  std::vector<MatchedMolecule> matched;    // --like: every molecule, in written order
 };

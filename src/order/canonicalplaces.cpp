@@ -7,11 +7,35 @@
 
 #include <nauty.h>
 #include <nausparse.h>
+// nauty declares its thread-local globals with C's keyword; C++ spells it thread_local.
+#undef TLS_ATTR
+#define TLS_ATTR thread_local
+#include <traces.h>
 
-std::vector<int32_t> canonicalplaces(const SmallGraph& bondgraph, std::span<const uint64_t> colours) {
+namespace {
+
+// nauty's canonical graph as partner lists, each sorted.
+SmallGraph smallgraphof(const sparsegraph& canonical) {
+  SmallGraph graph;
+  const auto count = static_cast<size_t>(canonical.nv);
+  graph.start.reserve(count + 1);
+  graph.partner.reserve(canonical.nde);
+  for (size_t a = 0; a < count; ++a) {
+    const auto first = static_cast<std::ptrdiff_t>(graph.partner.size());
+    const int* list = canonical.e + canonical.v[a];
+    graph.partner.insert(graph.partner.end(), list, list + canonical.d[a]);
+    std::sort(graph.partner.begin() + first, graph.partner.end());
+    graph.start.push_back(graph.partner.size());
+  }
+  return graph;
+}
+
+}  // namespace
+
+CanonicalForm canonicalform(const SmallGraph& bondgraph, std::span<const uint64_t> colours, Labeller labeller) {
   const size_t count = bondgraph.start.size() - 1;
-  std::vector<int32_t> places(count, 0);
-  if (count == 0) return places;
+  CanonicalForm form;
+  if (count == 0) return form;
   std::vector<size_t> starts(bondgraph.start.begin(), bondgraph.start.end() - 1);
   std::vector<int> degrees(count);
   for (size_t a = 0; a < count; ++a) degrees[a] = static_cast<int>(bondgraph.start[a + 1] - bondgraph.start[a]);
@@ -33,13 +57,28 @@ std::vector<int32_t> canonicalplaces(const SmallGraph& bondgraph, std::span<cons
     const bool last = i + 1 == count || colours[static_cast<size_t>(lab[i])] != colours[static_cast<size_t>(lab[i + 1])];
     ptn[i] = last ? 0 : 1;
   }
-  DEFAULTOPTIONS_SPARSEGRAPH(options);
-  options.getcanon = TRUE;
-  options.defaultptn = FALSE;
-  statsblk stats;
   SG_DECL(canonical);
-  sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  if (labeller == Labeller::nauty) {
+    DEFAULTOPTIONS_SPARSEGRAPH(options);
+    options.getcanon = TRUE;
+    options.defaultptn = FALSE;
+    statsblk stats;
+    sparsenauty(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  } else {
+    DEFAULTOPTIONS_TRACES(options);
+    options.getcanon = TRUE;
+    options.defaultptn = FALSE;
+    TracesStats stats;
+    Traces(&bonds, lab.data(), ptn.data(), orbits.data(), &options, &stats, &canonical);
+  }
+  form.graph = smallgraphof(canonical);
   SG_FREE(canonical);
-  for (size_t i = 0; i < count; ++i) places[static_cast<size_t>(lab[i])] = static_cast<int32_t>(i);
-  return places;
+  form.places.assign(count, 0);
+  for (size_t i = 0; i < count; ++i) form.places[static_cast<size_t>(lab[i])] = static_cast<int32_t>(i);
+  form.orbit.assign(orbits.begin(), orbits.end());
+  return form;
+}
+
+std::vector<int32_t> canonicalplaces(const SmallGraph& bondgraph, std::span<const uint64_t> colours) {
+  return canonicalform(bondgraph, colours).places;
 }

@@ -8,15 +8,6 @@
 
 namespace {
 
-std::span<const int> partnersof(const SmallGraph& graph, size_t a) {
-  return {graph.partner.data() + graph.start[a], graph.partner.data() + graph.start[a + 1]};
-}
-
-bool bonded(const SmallGraph& graph, int a, int b) {
-  const auto list = partnersof(graph, static_cast<size_t>(a));
-  return std::binary_search(list.begin(), list.end(), b);
-}
-
 // Breadth first over every component: the atoms in matching order, each one's parent (-1 for a
 // component's first).
 void breadthfirst(const SmallGraph& graph, std::vector<int>& order, std::vector<int>& parent) {
@@ -92,22 +83,11 @@ class Matcher {
     return all;
   }
 
-  // Same colour and bonds, free, bonded to the images of a's matched partners and to no other
-  // matched atom.
+  // Same colour, free, and keeping the bonds.
   bool fits(int a, int c) const {
     const auto ai = static_cast<size_t>(a), ci = static_cast<size_t>(c);
     if (taken_[ci] != 0 || tocolours_[ci] != fromcolours_[ai]) return false;
-    if (partnersof(to_, ci).size() != partnersof(from_, ai).size()) return false;
-    int32_t matched = 0;
-    for (const int b : partnersof(from_, ai)) {
-      const int image = image_[static_cast<size_t>(b)];
-      if (image < 0) continue;
-      if (!bonded(to_, c, image)) return false;
-      ++matched;
-    }
-    const auto list = partnersof(to_, ci);
-    const auto matchedthere = std::count_if(list.begin(), list.end(), [&](int d) { return taken_[static_cast<size_t>(d)] != 0; });
-    return matchedthere == matched;
+    return keepsbonds(from_, a, to_, c, image_, taken_);
   }
 
   const SmallGraph& from_;
@@ -119,6 +99,21 @@ class Matcher {
 };
 
 }  // namespace
+
+bool keepsbonds(const SmallGraph& from, int a, const SmallGraph& to, int c, std::span<const int> image,
+                std::span<const uint8_t> taken) {
+  const auto theirs = partnersof(to, static_cast<size_t>(c));
+  if (theirs.size() != partnersof(from, static_cast<size_t>(a)).size()) return false;
+  size_t matched = 0;
+  for (const int b : partnersof(from, static_cast<size_t>(a))) {
+    const int imageofb = image[static_cast<size_t>(b)];
+    if (imageofb < 0) continue;
+    if (!bonded(to, c, imageofb)) return false;
+    ++matched;
+  }
+  const auto matchedthere = std::count_if(theirs.begin(), theirs.end(), [&](int d) { return taken[static_cast<size_t>(d)] != 0; });
+  return static_cast<size_t>(matchedthere) == matched;
+}
 
 std::optional<std::vector<int>> matchcopy(const SmallGraph& from, std::span<const uint64_t> fromcolours,
                                           const SmallGraph& to, std::span<const uint64_t> tocolours) {
