@@ -158,7 +158,13 @@ std::vector<std::string> describe(const std::string& text, AtomText atomtext) {
         }
         const bool noname = isnumber(fields[f]) || std::find(kNoNames.begin(), kNoNames.end(), key) != kNoNames.end();
         const int32_t atom = noname ? -1 : lookup.find(fields[f], residue);
-        named.push_back(atom >= 0 ? withsymmetry(atomtext(file, atom), fields[f]) : uppercased(fields[f]));
+        if (atom >= 0) {
+          named.push_back(withsymmetry(atomtext(file, atom), fields[f]));
+        } else if (!noname && atomtext == sitetext && !fields[f].starts_with('$')) {
+          named.push_back("(no atom)");  // told by site, a name that finds no atom here is only that
+        } else {
+          named.push_back(uppercased(fields[f]));
+        }
       }
       if (set) std::sort(named.begin(), named.end());
       described += " |";
