@@ -156,6 +156,13 @@ TEST(RenameRefusals, ANameOfNoAtomThatWouldNameARenamedOne) {
                 "7: cannot rename: C2 (line 7) names no atom, but would name a renamed one");
 }
 
+// C9 is only in residue 0; renamed C1, the restraint for every residue would reach C1_1 too.
+TEST(RenameRefusals, ANameOfNoAtomInOneResidueThatWouldNameOneThere) {
+  expectrefused(kHead + "DFIX_* 1.43 C9 O1\nC9 1 0.1 0.1 0.1 11 0.05\nO1 2 0.1 0.243 0.1 11 0.05\n"
+                        "RESI 1 ALC\nC1 1 0.5 0.5 0.5 11 0.05\nO1 2 0.5 0.643 0.5 11 0.05\nHKLF 4\nEND\n",
+                "7: cannot rename: C9 (line 7) names no atom in residue 1, but as C1 it would name one there");
+}
+
 TEST(RenameRefusals, NamesThatWouldPassFourCharacters) {
   // 1000 carbon atoms 2.7 Å apart, none bonded: the last of them in the order is X999.
   std::string text = "TITL t\nCELL 0.71073 30 30 30 90 90 90\nZERR 1 0.001 0.001 0.001 0 0 0\nLATT -1\nSFAC C\nUNIT 1\n";

@@ -63,6 +63,7 @@ class Translator {
       refusenewlymeant(line, field, residues);
       return std::string(field);
     }
+    refusenewlymeantin(line, field, residues, first->first);
     const size_t mark = field.find('_');
     return first->first + (mark == std::string_view::npos ? std::string() : std::string(field.substr(mark)));
   }
@@ -78,14 +79,30 @@ class Translator {
   void refusenewlymeant(int32_t line, std::string_view field, const std::vector<int32_t>& residues) const {
     const size_t mark = field.find('_');
     if (mark != std::string_view::npos && field.substr(mark, 2) != "_$") return;
-    if (made_.empty()) {
-      for (size_t a = 0; a < file_.atoms.size(); ++a) made_.insert(key(names_[a], file_.atoms[a].residue));
-    }
     for (const int32_t r : residues) {
-      if (!made_.contains(key(field.substr(0, mark), r))) continue;
+      if (!made(field.substr(0, mark), r)) continue;
       throw InputError(line + 1, "cannot rename: " + std::string(field) + " (line " + std::to_string(line + 1) +
                                      ") names no atom, but would name a renamed one");
     }
+  }
+
+  // Nor, in a residue where it meant none, come to mean one through its new name.
+  void refusenewlymeantin(int32_t line, std::string_view field, const std::vector<int32_t>& residues, const std::string& name) const {
+    if (residues.size() < 2) return;
+    for (const int32_t r : residues) {
+      if (lookup_.find(field, r) >= 0 || !made(name, r)) continue;
+      throw InputError(line + 1, "cannot rename: " + std::string(field) + " (line " + std::to_string(line + 1) +
+                                     ") names no atom in residue " + std::to_string(r) + ", but as " + name +
+                                     " it would name one there");
+    }
+  }
+
+  // Whether an atom of the residue has the name once renamed.
+  bool made(std::string_view name, int32_t residue) const {
+    if (made_.empty()) {
+      for (size_t a = 0; a < file_.atoms.size(); ++a) made_.insert(key(names_[a], file_.atoms[a].residue));
+    }
+    return made_.contains(key(name, residue));
   }
 
   const KeepFile& file_;
