@@ -61,16 +61,6 @@ std::string firstdifference(const std::vector<std::string>& expected, const std:
   return "";
 }
 
-std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  std::vector<std::string> gone, made;
-  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
-  std::string text;
-  for (size_t i = 0; i < std::min<size_t>(gone.size(), 3); ++i) text.append("before only: ").append(gone[i]).append("\n");
-  for (size_t i = 0; i < std::min<size_t>(made.size(), 3); ++i) text.append("after only: ").append(made[i]).append("\n");
-  return text;
-}
-
 class LikeCorpus : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {

@@ -156,17 +156,6 @@ class RenameCorpus : public testing::TestWithParam<std::string> {
   std::optional<std::string> named_;
 };
 
-// The lines of one sorted list missing from the other, each way, at most a few.
-std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  std::vector<std::string> gone, made;
-  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
-  std::string text;
-  for (size_t i = 0; i < std::min<size_t>(gone.size(), 3); ++i) text += "before only: " + gone[i] + "\n";
-  for (size_t i = 0; i < std::min<size_t>(made.size(), 3); ++i) text += "after only: " + made[i] + "\n";
-  return text;
-}
-
 TEST_P(RenameCorpus, EveryInstructionNamesTheSameSites) {
   if (refused()) return;
   EXPECT_EQ(differences(namedsites(text_), namedsites(*named_)), "");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string_view>
@@ -177,3 +178,13 @@ std::vector<std::string> describe(const std::string& text, AtomText atomtext) {
 }
 
 }  // namespace
+
+std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::vector<std::string> gone, made;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
+  std::string text;
+  for (size_t i = 0; i < std::min<size_t>(gone.size(), 3); ++i) text.append("before only: ").append(gone[i]).append("\n");
+  for (size_t i = 0; i < std::min<size_t>(made.size(), 3); ++i) text.append("after only: ").append(made[i]).append("\n");
+  return text;
+}

@@ -24,3 +24,7 @@ std::string atomsite(const KeepFile& file, int32_t atom);
 // each AFIX group's atoms with the atom before the group, and the atoms after each SAME and
 // ANIS n. Sorted.
 std::vector<std::string> governedsites(const std::string& text);
+
+// The lines of one sorted list missing from the other, each way, at most three of each; "" when
+// the two agree.
+std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after);

@@ -10,14 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "keep/atomlookup.hpp"
 #include "keep/fields.hpp"
 #include "keep/keepreader.hpp"
-#include "keep/keepwriter.hpp"
-#include "keep/ranges.hpp"
-#include "keep/renamerecords.hpp"
-#include "keep/unitorder.hpp"
-#include "keep/units.hpp"
 #include "support/reversedunits.hpp"
 
 namespace {
@@ -48,18 +42,6 @@ std::vector<std::string> dealtnames(const KeepFile& file, std::mt19937& random) 
   std::vector<std::string> names;
   for (const KeepAtom& atom : file.atoms) names.push_back(atom.qpeak ? atom.name : dealt.at({scopeof(file, atom), atom.key}));
   return names;
-}
-
-std::string renamed(const std::string& text, std::mt19937& random) {
-  const KeepFile file = readkeep(text);
-  const AtomLookup lookup(file);
-  const std::vector<RangeUse> ranges = rangeuses(file, lookup);
-  const UnitSplit split = findunits(file, lookup, ranges);
-  std::vector<int32_t> order;
-  for (size_t u = 0; u < split.units.size(); ++u) order.push_back(static_cast<int32_t>(u));
-  const std::vector<int32_t> written = writtenatoms(file, split, order);
-  const std::vector<std::string> names = dealtnames(file, random);
-  return writekeep(file, split, order, renamerecords(file, ranges, written, names), names);
 }
 
 // The field with its value moved by `shift`, written to as many decimals as it had.
@@ -110,6 +92,6 @@ std::string shaken(const std::string& text, std::mt19937& random) {
 std::string scrambled(const std::string& text, uint32_t seed) {
   std::mt19937 random(seed);
   const std::string shuffled = shuffledunits(text, seed);
-  const std::string named = renamed(shuffled, random);
+  const std::string named = renamedunits(shuffled, [&](const KeepFile& file) { return dealtnames(file, random); });
   return shaken(named, random);
 }
